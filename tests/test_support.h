@@ -1,0 +1,90 @@
+// Shared helpers for whole-program tests: a scripted console, a fresh working directory,
+// file fixtures and the two independent DXF readers.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "textio/console.h"
+
+namespace tarnel_test {
+
+// Answers and keys in the order the program asks for them. Each entry is consumed whole: by a
+// question as the typed line, or by a key wait as the key (one byte, or two for a key without a
+// character). When the script runs out, input has ended ("Input past end of file").
+class ScriptedKeyboard : public textio::Keyboard {
+ public:
+  explicit ScriptedKeyboard(std::vector<std::string> script);
+  std::optional<std::string> ReadAnswer() override;
+  std::optional<std::string> ReadKey(bool wait) override;
+  void DiscardPending() override {}
+  bool EchoesAnswers() const override { return false; }
+  bool IsTerminal() const override { return false; }
+  std::size_t Remaining() const { return script_.size() - next_; }
+
+ private:
+  std::vector<std::string> script_;
+  std::size_t next_ = 0;
+};
+
+// A console for one in-process run: scripted input, the screen in memory, and the log that a
+// redirected run would print (rows as they leave the screen) collected in a string.
+struct ScriptedConsole {
+  std::unique_ptr<textio::Console> console;
+  std::shared_ptr<std::string> log;  // filled as rows leave the screen, and at the end
+  ScriptedKeyboard* keyboard = nullptr;
+
+  textio::Console& operator*() { return *console; }
+  textio::Console* operator->() { return console.get(); }
+  // The log split into lines (without their LF).
+  std::vector<std::string> LogLines() const;
+};
+
+// printerSetting as TARNEL_PRINTER would hold it; empty means ./printer.txt.
+ScriptedConsole MakeScriptedConsole(std::string programName, std::vector<std::string> script,
+                                    std::string printerSetting = "");
+
+// Makes a fresh temporary directory the current one; the previous one is restored and the
+// directory removed on destruction.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path previous_;
+};
+
+std::string ReadFileBytes(const std::filesystem::path& path);
+void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes);
+// Writes the lines, each ended with CR LF.
+void WriteDosLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
+// The file split at CR LF (a last line without its end is kept); fails the test on a lone LF.
+std::vector<std::string> ReadDosLines(const std::filesystem::path& path);
+// The lines of a text file of the test data tree, split at LF (a CR before it dropped).
+std::vector<std::string> ReadDataLines(const std::filesystem::path& path);
+
+// A unified-style diff of two line lists; empty when equal. Use as
+//   EXPECT_EQ("", LineDiff(expected, actual));
+std::string LineDiff(const std::vector<std::string>& expected,
+                     const std::vector<std::string>& actual);
+
+// The source tree's tests/data folder.
+std::filesystem::path DataDir();
+
+// Reads the DXF file with ezdxf and with GDAL's ogrinfo. Fails the test when a reader refuses
+// it, when ezdxf's audit reports errors (if audit is set), or when the ENTITIES section does
+// not hold exactly entityCounts (type name to count; types not named must be absent). Skips,
+// with a message, a reader that is not installed.
+void ExpectDxfReadable(const std::filesystem::path& dxf,
+                       const std::map<std::string, int>& entityCounts, bool audit = true);
+
+}  // namespace tarnel_test

@@ -1,0 +1,189 @@
+// The console of a Tarnel program: the 25x80 screen, questions and keys, numbered file
+// channels, the printer, the command line and the end of the program with its error report.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "textio/error.h"
+
+namespace textio {
+
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenColumns = 80;
+inline constexpr int kTextRows = 24;  // rows 1-24 scroll; row 25 stays outside
+
+// Output channels besides the numbered file channels 1 to kMaxFileChannel.
+inline constexpr int kScreen = 0;
+inline constexpr int kPrinter = -1;
+inline constexpr int kMaxFileChannel = 15;
+
+enum class Separator { kNone, kZone, kEnd };  // what follows an item: nothing, next zone, line end
+enum class AskForm { kQuestion, kPlain };     // prompt then "? ", or the prompt alone
+enum class FileMode { kInput, kOutput, kAppend };
+
+// The screen as the user sees it: 25 rows of 80 bytes and the cursor, rows and columns from 1.
+class ScreenModel {
+ public:
+  ScreenModel();
+  const std::string& Row(int row) const { return rows_[row - 1]; }  // always 80 bytes
+  std::string TrimmedRow(int row) const;                            // without trailing blanks
+  int CursorRow() const { return cursorRow_; }
+  int CursorColumn() const { return cursorColumn_; }
+  int LastUsedRow() const;  // the lowest row holding anything but blanks, 0 when none
+
+ private:
+  friend class Console;
+  std::vector<std::string> rows_;
+  int cursorRow_ = 1;
+  int cursorColumn_ = 1;
+};
+
+// Where the screen is shown besides memory: a terminal, or a log of rows (redirected stdout).
+// The console calls these as the model changes; text never crosses the end of a row.
+class ScreenSink {
+ public:
+  virtual ~ScreenSink() = default;
+  virtual void Text(std::string_view bytes, bool echoed) = 0;  // echoed: the terminal showed it
+  virtual void NewLine(bool echoed) = 0;                       // to column 1 of the next row
+  virtual void RowScrolledOff(const ScreenModel& screen) = 0;  // row 1 is about to leave
+  virtual void MovedCursor(int row, int column) = 0;
+  virtual void Clearing(const ScreenModel& screen) = 0;  // before the screen is cleared
+  virtual void Bell() = 0;
+  virtual void Finish(const ScreenModel& screen) = 0;  // the program ends; show what is left
+  virtual void Flush() = 0;
+};
+
+// Where answers and keys come from: the terminal, stdin, or a test script.
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // One typed line without its end; nullopt when input has ended.
+  virtual std::optional<std::string> ReadAnswer() = 0;
+  // One key: a byte, or code 0 and a scan code for a key without a character. Without wait,
+  // the empty text when no key is waiting. nullopt when input has ended.
+  virtual std::optional<std::string> ReadKey(bool wait) = 0;
+  virtual void DiscardPending() = 0;  // empties the keyboard buffer
+  virtual bool EchoesAnswers() const = 0;  // the device itself shows what is typed
+  virtual bool IsTerminal() const = 0;
+};
+
+class FileChannels;
+class Printer;
+
+struct ConsoleSetup {
+  std::string programName;                // named in the error report
+  std::unique_ptr<Keyboard> keyboard;     // required
+  std::unique_ptr<ScreenSink> screenSink; // null: the screen lives in memory only
+  bool screenIsTerminal = false;          // with a terminal keyboard: the report waits for a key
+  std::string printerSetting;             // TARNEL_PRINTER's value; empty: ./printer.txt
+};
+
+class Console {
+ public:
+  explicit Console(ConsoleSetup setup);
+  ~Console();
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // The process's own terminal (or the log, when stdout is not a terminal), stdin and the
+  // printer named by TARNEL_PRINTER; Ctrl+C becomes "*Break*".
+  static std::unique_ptr<Console> ForProcess(std::string programName);
+
+  // Runs a program: a return or EndProgram gives exit status 0; a RuntimeError writes the
+  // report "<message> in <program>" and gives 1. Either way every channel is flushed and
+  // closed and the screen's last rows reach the log.
+  int Run(const std::function<void()>& program);
+  // The normal end, from anywhere inside Run.
+  [[noreturn]] void EndProgram();
+
+  // --- Screen ---
+  void ClearScreen();
+  void MoveCursor(int row, int column);  // outside the screen: "Illegal function call"
+  void Beep();
+  const ScreenModel& Screen() const { return screen_; }
+
+  // --- Output channels: kScreen, kPrinter or an open file channel ---
+  // A number is written as its printed number text; on the screen and the printer an item that
+  // does not fit the rest of the line starts a new line first.
+  void WriteItem(int channel, std::string_view text, Separator separator = Separator::kNone);
+  void WriteItem(int channel, std::int16_t value, Separator separator = Separator::kNone);
+  void WriteItem(int channel, std::int32_t value, Separator separator = Separator::kNone);
+  void WriteItem(int channel, float value, Separator separator = Separator::kNone);
+  void WriteItem(int channel, double value, Separator separator = Separator::kNone);
+  void WriteItem(int channel, const char* text, Separator separator = Separator::kNone) {
+    WriteItem(channel, std::string_view(text), separator);
+  }
+  void WriteItem(int channel, const std::string& text, Separator separator = Separator::kNone) {
+    WriteItem(channel, std::string_view(text), separator);
+  }
+  template <class T>
+    requires std::is_arithmetic_v<T>
+  void WriteItem(int, T, Separator = Separator::kNone) = delete;
+  void EndLine(int channel);
+  void WriteLine(int channel, std::string_view text) {
+    WriteItem(channel, text, Separator::kEnd);
+  }
+
+  // --- Questions and keys ---
+  // The question convention: prompt (and "? "), one typed line, the answer checked and the
+  // question asked again after "Redo from start" until it fits. End of input is
+  // "Input past end of file".
+  std::string AskText(std::string_view prompt, AskForm form = AskForm::kQuestion);
+  std::int16_t AskInt16(std::string_view prompt, AskForm form = AskForm::kQuestion);
+  float AskSingle(std::string_view prompt, AskForm form = AskForm::kQuestion);
+  double AskDouble(std::string_view prompt, AskForm form = AskForm::kQuestion);
+  std::string ReadKey();  // the empty text when no key is waiting; nothing is shown
+  std::string WaitKey();  // sleeps until a key arrives; nothing is shown
+
+  // --- File channels 1 to kMaxFileChannel ---
+  // DOS-style names: "\" separates directories, a missing component is matched without regard
+  // to case, a drive letter is "Path not found". Writing or appending a file already open on
+  // another channel is "File already open", by file identity.
+  void OpenChannel(std::string_view name, FileMode mode, int channel);
+  void CloseChannel(int channel);
+  void CloseAll();
+  // The next line: up to a CR (a following LF skipped), NUL bytes dropped, Ctrl+Z ending the
+  // file. Reading past the end is "Input past end of file".
+  std::string ReadLine(int channel);
+  void ReadLine(int channel, std::string& line);
+  bool AtEnd(int channel);
+  std::int32_t ChannelLength(int channel);
+  // Deletes every file that the name's "*" and "?" match; none is "File not found".
+  void DeleteFiles(std::string_view pattern);
+  // Deletes exactly the named file, whatever characters its name holds; missing: "File not found".
+  void DeleteFile(std::string_view name);
+
+ private:
+  void CheckBreak();
+  void Put(std::string_view text, bool echoed);  // bytes onto the screen at the cursor
+  void NewScreenLine(bool echoed);
+  void WriteText(int channel, std::string_view text, Separator separator);
+  std::string ReadAnswerLine(std::string_view prompt, AskForm form);
+  void Reject(bool overflow);
+  void Report(std::string_view message);
+  void FinishOutputs();
+
+  std::string programName_;
+  std::unique_ptr<Keyboard> keyboard_;
+  std::unique_ptr<ScreenSink> sink_;
+  bool screenIsTerminal_;
+  ScreenModel screen_;
+  std::unique_ptr<Printer> printer_;
+  std::unique_ptr<FileChannels> files_;
+};
+
+// The command tail of a process: its arguments joined by single blanks.
+std::string CommandTail(int argc, char** argv);
+
+// Splits a command tail into at most maximum arguments: leading blanks dropped, a-z made
+// capitals, blanks and tabs separating words, quotes meaning nothing.
+std::vector<std::string> SplitCommandLine(std::string_view commandTail, int maximum);
+
+}  // namespace textio
