@@ -1,1 +1,480 @@
-// Implementation in progress.
+// The console: the screen model and its outputs, written lines with zones and the room check,
+// the question convention, key waits, channels and the end of a program.
+#include "textio/console.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "textio/files.h"
+#include "textio/format.h"
+#include "textio/printer.h"
+#include "textio/terminal.h"
+
+namespace textio {
+namespace {
+
+constexpr int kZoneWidth = 14;
+constexpr int kLastScreenZone = 57;  // a zone starting further right ends the line instead
+
+// Thrown by EndProgram, caught only by Console::Run.
+struct ProgramEnd {};
+
+// The first zone start to the right of the column (a zone start itself moves on).
+int NextZone(int column) { return ((column - 1) / kZoneWidth + 1) * kZoneWidth + 1; }
+
+bool IsAnswerBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+bool OnlyBlanksFrom(std::string_view text, std::size_t from) {
+  for (std::size_t i = from; i < text.size(); ++i) {
+    if (!IsAnswerBlank(text[i])) return false;
+  }
+  return true;
+}
+
+// The rows that a redirected run prints, each as a text line, as they leave the screen.
+class LogSink : public ScreenSink {
+ public:
+  explicit LogSink(std::function<void(std::string_view)> write) : write_(std::move(write)) {}
+  void Text(std::string_view, bool) override {}
+  void NewLine(bool) override {}
+  void RowScrolledOff(const ScreenModel& screen) override { WriteRow(screen, 1); }
+  void MovedCursor(int, int) override {}
+  void Clearing(const ScreenModel& screen) override { WriteRows(screen); }
+  void Bell() override {}
+  void Finish(const ScreenModel& screen) override { WriteRows(screen); }
+  void Flush() override {}
+
+ private:
+  void WriteRows(const ScreenModel& screen) {
+    for (int row = 1, last = screen.LastUsedRow(); row <= last; ++row) WriteRow(screen, row);
+  }
+  void WriteRow(const ScreenModel& screen, int row) {
+    std::string line = screen.TrimmedRow(row);
+    line.push_back('\n');
+    write_(line);
+  }
+  std::function<void(std::string_view)> write_;
+};
+
+}  // namespace
+
+std::unique_ptr<ScreenSink> MakeLogSink(std::function<void(std::string_view)> write) {
+  return std::make_unique<LogSink>(std::move(write));
+}
+
+// --- ScreenModel ----------------------------------------------------------------------------
+
+ScreenModel::ScreenModel() : rows_(kScreenRows, std::string(kScreenColumns, ' ')) {}
+
+std::string ScreenModel::TrimmedRow(int row) const {
+  const std::string& text = Row(row);
+  auto end = text.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+int ScreenModel::LastUsedRow() const {
+  for (int row = kScreenRows; row >= 1; --row) {
+    if (Row(row).find_first_not_of(' ') != std::string::npos) return row;
+  }
+  return 0;
+}
+
+// --- Console --------------------------------------------------------------------------------
+
+Console::Console(ConsoleSetup setup)
+    : programName_(std::move(setup.programName)),
+      keyboard_(std::move(setup.keyboard)),
+      sink_(std::move(setup.screenSink)),
+      screenIsTerminal_(setup.screenIsTerminal),
+      copyReportToStderr_(setup.copyReportToStderr),
+      printer_(std::make_unique<Printer>(std::move(setup.printerSetting))),
+      files_(std::make_unique<FileChannels>()) {}
+
+Console::~Console() = default;
+
+std::unique_ptr<Console> Console::ForProcess(std::string programName) {
+  InstallSignalHandlers();
+  ConsoleSetup setup;
+  setup.programName = std::move(programName);
+  bool screenIsTerminal = IsTerminal(1);
+  setup.keyboard = IsTerminal(0) ? MakeTerminalKeyboard(0) : MakeStreamKeyboard(0);
+  setup.screenSink = screenIsTerminal
+                         ? MakeTerminalSink(1)
+                         : MakeLogSink([](std::string_view bytes) { WriteToDescriptor(1, bytes); });
+  setup.screenIsTerminal = screenIsTerminal;
+  setup.copyReportToStderr = !screenIsTerminal;
+  if (const char* printer = std::getenv("TARNEL_PRINTER")) setup.printerSetting = printer;
+  return std::make_unique<Console>(std::move(setup));
+}
+
+int Console::Run(const std::function<void()>& program) {
+  int status = 0;
+  try {
+    program();
+  } catch (const ProgramEnd&) {
+  } catch (const RuntimeError& error) {
+    status = 1;
+    Report(error.what());
+  }
+  // Files are flushed and closed on every way out; a failure there is still a failure.
+  try {
+    files_->CloseAll();
+    printer_->Close();
+  } catch (const RuntimeError& error) {
+    if (status == 0) Report(error.what());
+    status = 1;
+  }
+  FinishOutputs();
+  return status;
+}
+
+void Console::EndProgram() { throw ProgramEnd{}; }
+
+void Console::Report(std::string_view message) {
+  try {
+    if (screen_.cursorColumn_ != 1) NewScreenLine(false);
+    std::string line(message);
+    if (message != kBreak) line += " in " + programName_;
+    Put(line, false);
+    NewScreenLine(false);
+    if (copyReportToStderr_) {
+      std::fprintf(stderr, "%s\n", line.c_str());
+      std::fflush(stderr);
+    }
+    if (screenIsTerminal_ && keyboard_->IsTerminal()) {
+      Put("Hit any key to return to system", false);
+      if (sink_) sink_->Flush();
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      keyboard_->DiscardPending();
+      keyboard_->ReadKey(true);
+      TakeBreakRequest();
+      NewScreenLine(false);
+    }
+  } catch (const RuntimeError&) {
+    // The report itself cannot fail the program a second time.
+  }
+}
+
+void Console::FinishOutputs() {
+  if (!sink_) return;
+  sink_->Finish(screen_);
+  sink_->Flush();
+}
+
+void Console::CheckBreak() {
+  if (TakeBreakRequest()) Fail(kBreak);
+}
+
+// --- Screen ---------------------------------------------------------------------------------
+
+void Console::ClearScreen() {
+  CheckBreak();
+  if (sink_) sink_->Clearing(screen_);
+  for (auto& row : screen_.rows_) row.assign(kScreenColumns, ' ');
+  screen_.cursorRow_ = 1;
+  screen_.cursorColumn_ = 1;
+}
+
+void Console::MoveCursor(int row, int column) {
+  CheckBreak();
+  if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns) {
+    Fail(kIllegalFunctionCall);
+  }
+  screen_.cursorRow_ = row;
+  screen_.cursorColumn_ = column;
+  if (sink_) sink_->MovedCursor(row, column);
+}
+
+void Console::Beep() {
+  CheckBreak();
+  if (sink_) sink_->Bell();
+}
+
+void Console::NewScreenLine(bool echoed) {
+  if (sink_) sink_->NewLine(echoed);
+  screen_.cursorColumn_ = 1;
+  if (screen_.cursorRow_ < kTextRows) {
+    ++screen_.cursorRow_;
+    return;
+  }
+  // Rows 1-24 scroll up; row 25 stays outside.
+  if (sink_) sink_->RowScrolledOff(screen_);
+  screen_.rows_.erase(screen_.rows_.begin());
+  screen_.rows_.insert(screen_.rows_.begin() + (kTextRows - 1), std::string(kScreenColumns, ' '));
+  screen_.cursorRow_ = kTextRows;
+}
+
+// A character written at column 80 leaves the cursor waiting at column 81: the next character
+// goes to the next row, and a line end there moves down just one row.
+void Console::Put(std::string_view text, bool echoed) {
+  while (!text.empty()) {
+    if (screen_.cursorColumn_ > kScreenColumns) NewScreenLine(echoed);
+    std::size_t room = static_cast<std::size_t>(kScreenColumns + 1 - screen_.cursorColumn_);
+    std::string_view chunk = text.substr(0, room);
+    screen_.rows_[screen_.cursorRow_ - 1].replace(screen_.cursorColumn_ - 1, chunk.size(), chunk);
+    if (sink_) sink_->Text(chunk, echoed);
+    screen_.cursorColumn_ += static_cast<int>(chunk.size());
+    text.remove_prefix(chunk.size());
+  }
+}
+
+// --- Written lines --------------------------------------------------------------------------
+
+void Console::WriteText(int channel, std::string_view text, Separator separator) {
+  CheckBreak();
+  if (channel == kScreen || channel == kPrinter) {
+    bool screen = channel == kScreen;
+    int column = screen ? screen_.cursorColumn_ : printer_->column;
+    int left = kScreenColumns + 1 - column;
+    if (column != 1 && static_cast<int>(text.size()) > left) {
+      EndLine(channel);
+    }
+    if (screen) {
+      Put(text, false);
+    } else {
+      printer_->Write(text);
+      printer_->column += static_cast<int>(text.size());
+    }
+    if (separator == Separator::kZone) {
+      int now = screen ? screen_.cursorColumn_ : printer_->column;
+      int zone = NextZone(now);
+      if (zone > kLastScreenZone) {
+        EndLine(channel);
+      } else if (screen) {
+        Put(std::string(zone - now, ' '), false);
+      } else {
+        printer_->Write(std::string(zone - now, ' '));
+        printer_->column = zone;
+      }
+    } else if (separator == Separator::kEnd) {
+      EndLine(channel);
+    }
+    return;
+  }
+  files_->Write(channel, text);
+  int& column = files_->Column(channel);
+  column += static_cast<int>(text.size());
+  if (separator == Separator::kZone) {
+    int zone = NextZone(column);
+    files_->Write(channel, std::string(zone - column, ' '));
+    column = zone;
+  } else if (separator == Separator::kEnd) {
+    files_->Write(channel, "\r\n");
+    column = 1;
+  }
+}
+
+void Console::WriteItem(int channel, std::string_view text, Separator separator) {
+  WriteText(channel, text, separator);
+}
+void Console::WriteItem(int channel, std::int16_t value, Separator separator) {
+  WriteText(channel, PrintedNumberText(value), separator);
+}
+void Console::WriteItem(int channel, std::int32_t value, Separator separator) {
+  WriteText(channel, PrintedNumberText(value), separator);
+}
+void Console::WriteItem(int channel, float value, Separator separator) {
+  WriteText(channel, PrintedNumberText(value), separator);
+}
+void Console::WriteItem(int channel, double value, Separator separator) {
+  WriteText(channel, PrintedNumberText(value), separator);
+}
+
+void Console::EndLine(int channel) {
+  CheckBreak();
+  if (channel == kScreen) {
+    NewScreenLine(false);
+  } else if (channel == kPrinter) {
+    printer_->Write("\r\n");
+    printer_->column = 1;
+  } else {
+    files_->Write(channel, "\r\n");
+    files_->Column(channel) = 1;
+  }
+}
+
+void Console::WriteLine(int channel, std::string_view text) {
+  WriteText(channel, text, Separator::kEnd);
+  if (channel == kPrinter && text == "\f") printer_->EndPage();
+}
+
+// --- Questions and keys ---------------------------------------------------------------------
+
+std::string Console::ReadAnswerLine(std::string_view prompt, AskForm form) {
+  CheckBreak();
+  Put(prompt, false);
+  if (form == AskForm::kQuestion) Put("? ", false);
+  if (sink_) sink_->Flush();
+  std::optional<std::string> line = keyboard_->ReadAnswer();
+  CheckBreak();
+  if (!line) Fail(kInputPastEnd);
+  bool echoed = keyboard_->EchoesAnswers();
+  Put(*line, echoed);
+  NewScreenLine(echoed);
+  return *line;
+}
+
+void Console::Reject(bool overflow) {
+  if (overflow) WriteLine(kScreen, "Overflow");
+  WriteLine(kScreen, "Redo from start");
+}
+
+std::string Console::AskText(std::string_view prompt, AskForm form) {
+  while (true) {
+    std::string line = ReadAnswerLine(prompt, form);
+    std::size_t start = 0;
+    while (start < line.size() && IsAnswerBlank(line[start])) ++start;
+    if (start < line.size() && line[start] == '"') {
+      std::size_t close = line.find('"', start + 1);
+      if (close == std::string::npos) return line.substr(start + 1);
+      if (OnlyBlanksFrom(line, close + 1)) return line.substr(start + 1, close - start - 1);
+    } else {
+      std::size_t comma = line.find(',', start);
+      if (comma == std::string::npos) return TrimRight(std::string_view(line).substr(start));
+    }
+    Reject(false);
+  }
+}
+
+namespace {
+
+// The typed number, or nullopt when the line holds more than one number; overflow is set for
+// a number that does not fit.
+std::optional<double> ScanAnswer(std::string_view line, bool& overflow) {
+  ScannedNumber number = ScanNumber(line);
+  overflow = number.overflow;
+  if (!OnlyBlanksFrom(line, number.end)) return std::nullopt;
+  return number.value;
+}
+
+}  // namespace
+
+std::int16_t Console::AskInt16(std::string_view prompt, AskForm form) {
+  return AskNumber<std::int16_t>(prompt, form, [](double v) { return ToInt16(v); });
+}
+
+float Console::AskSingle(std::string_view prompt, AskForm form) {
+  return AskNumber<float>(prompt, form, [](double v) { return ToSingle(v); });
+}
+
+double Console::AskDouble(std::string_view prompt, AskForm form) {
+  return AskNumber<double>(prompt, form, [](double v) { return v; });
+}
+
+template <class T>
+T Console::AskNumber(std::string_view prompt, AskForm form, T (*convert)(double)) {
+  while (true) {
+    std::string line = ReadAnswerLine(prompt, form);
+    bool overflow = false;
+    std::optional<double> value = ScanAnswer(line, overflow);
+    if (value && !overflow) {
+      try {
+        return convert(*value);
+      } catch (const RuntimeError&) {
+        overflow = true;
+      }
+    }
+    Reject(overflow && value.has_value());
+  }
+}
+
+std::string Console::ReadKey() {
+  CheckBreak();
+  if (sink_) sink_->Flush();
+  std::optional<std::string> key = keyboard_->ReadKey(false);
+  CheckBreak();
+  if (!key) Fail(kInputPastEnd);
+  return *key;
+}
+
+std::string Console::WaitKey() {
+  CheckBreak();
+  if (sink_) sink_->Flush();
+  std::optional<std::string> key = keyboard_->ReadKey(true);
+  CheckBreak();
+  if (!key || key->empty()) Fail(kInputPastEnd);
+  return *key;
+}
+
+// --- File channels --------------------------------------------------------------------------
+
+void Console::OpenChannel(std::string_view name, FileMode mode, int channel) {
+  CheckBreak();
+  files_->Open(name, mode, channel);
+}
+
+void Console::CloseChannel(int channel) {
+  CheckBreak();
+  files_->Close(channel);
+}
+
+void Console::CloseAll() {
+  CheckBreak();
+  files_->CloseAll();
+}
+
+std::string Console::ReadLine(int channel) {
+  std::string line;
+  ReadLine(channel, line);
+  return line;
+}
+
+void Console::ReadLine(int channel, std::string& line) {
+  CheckBreak();
+  files_->ReadLine(channel, line);
+}
+
+bool Console::AtEnd(int channel) {
+  CheckBreak();
+  return files_->AtEnd(channel);
+}
+
+std::int32_t Console::ChannelLength(int channel) {
+  CheckBreak();
+  return files_->Length(channel);
+}
+
+void Console::DeleteFiles(std::string_view pattern) {
+  CheckBreak();
+  files_->DeleteMatching(pattern);
+}
+
+void Console::DeleteFile(std::string_view name) {
+  CheckBreak();
+  files_->DeleteExact(name);
+}
+
+// --- Command line ---------------------------------------------------------------------------
+
+std::string CommandTail(int argc, char** argv) {
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail.push_back(' ');
+    tail += argv[i];
+  }
+  return tail;
+}
+
+std::vector<std::string> SplitCommandLine(std::string_view commandTail, int maximum) {
+  std::size_t start = commandTail.find_first_not_of(' ');
+  std::string tail = UpperCase(start == std::string_view::npos ? "" : commandTail.substr(start));
+  std::vector<std::string> arguments;
+  bool inWord = false;
+  for (char c : tail) {
+    if (c == ' ' || c == '\t') {
+      inWord = false;
+      continue;
+    }
+    if (!inWord) {
+      if (static_cast<int>(arguments.size()) == maximum) break;
+      arguments.emplace_back();
+      inWord = true;
+    }
+    arguments.back().push_back(c);
+  }
+  return arguments;
+}
+
+}  // namespace textio

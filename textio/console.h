@@ -83,7 +83,11 @@ struct ConsoleSetup {
   std::unique_ptr<ScreenSink> screenSink; // null: the screen lives in memory only
   bool screenIsTerminal = false;          // with a terminal keyboard: the report waits for a key
   std::string printerSetting;             // TARNEL_PRINTER's value; empty: ./printer.txt
+  bool copyReportToStderr = false;        // a redirected screen: the report goes to stderr too
 };
+
+// The screen of a redirected run: each row, trimmed and LF-ended, as it leaves the screen.
+std::unique_ptr<ScreenSink> MakeLogSink(std::function<void(std::string_view)> write);
 
 class Console {
  public:
@@ -127,9 +131,8 @@ class Console {
     requires std::is_arithmetic_v<T>
   void WriteItem(int, T, Separator = Separator::kNone) = delete;
   void EndLine(int channel);
-  void WriteLine(int channel, std::string_view text) {
-    WriteItem(channel, text, Separator::kEnd);
-  }
+  // One text item ending the line; on the printer a lone form feed also ends the page.
+  void WriteLine(int channel, std::string_view text);
 
   // --- Questions and keys ---
   // The question convention: prompt (and "? "), one typed line, the answer checked and the
@@ -167,6 +170,8 @@ class Console {
   void WriteText(int channel, std::string_view text, Separator separator);
   std::string ReadAnswerLine(std::string_view prompt, AskForm form);
   void Reject(bool overflow);
+  template <class T>
+  T AskNumber(std::string_view prompt, AskForm form, T (*convert)(double));
   void Report(std::string_view message);
   void FinishOutputs();
 
@@ -174,6 +179,7 @@ class Console {
   std::unique_ptr<Keyboard> keyboard_;
   std::unique_ptr<ScreenSink> sink_;
   bool screenIsTerminal_;
+  bool copyReportToStderr_;
   ScreenModel screen_;
   std::unique_ptr<Printer> printer_;
   std::unique_ptr<FileChannels> files_;

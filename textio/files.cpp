@@ -1,1 +1,421 @@
-// Implementation in progress.
+// File channels on POSIX: DOS-style names, buffered reading and writing, the line rules.
+#include "textio/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "textio/error.h"
+
+namespace textio {
+namespace {
+
+constexpr std::size_t kReadBlock = 256 * 1024;
+constexpr std::size_t kWriteBlock = 256 * 1024;
+constexpr char kCtrlZ = 26;
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x -= 32;
+    if (y >= 'a' && y <= 'z') y -= 32;
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0;
+}
+
+// The entries of a directory, sorted so that a case-blind match is the same on every run.
+std::vector<std::string> DirectoryEntries(const std::string& directory) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return names;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(std::move(name));
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string JoinPath(const std::string& directory, std::string_view name) {
+  if (directory.empty()) return std::string(name);
+  if (directory.back() == '/') return directory + std::string(name);
+  return directory + "/" + std::string(name);
+}
+
+[[noreturn]] void FailErrno(int error) { Fail(FileErrorMessage(error)); }
+
+// "File not found" when the directory exists, "Path not found" when it does not.
+[[noreturn]] void FailMissing(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash != std::string::npos && slash > 0) {
+    struct stat info;
+    std::string directory = path.substr(0, slash);
+    if (stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) Fail("Path not found");
+  }
+  Fail(kFileNotFound);
+}
+
+// DOS wildcard match, case-blind: "*" any run of characters, "?" any one character.
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || EqualIgnoringCase(pattern.substr(p, 1), name.substr(n, 1)))) {
+      ++p;
+      ++n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+}  // namespace
+
+std::string_view FileErrorMessage(int error) {
+  switch (error) {
+    case ENOENT: return kFileNotFound;
+    case ENOTDIR: return "Path not found";
+    case EACCES:
+    case EPERM: return "Permission denied";
+    case EISDIR:
+    case EROFS:
+    case ETXTBSY:
+    case EBUSY: return "Path/File access error";
+    case ENAMETOOLONG:
+    case EINVAL:
+    case ELOOP: return "Bad file name";
+    case EMFILE:
+    case ENFILE: return "Too many files";
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return "Disk full";
+    case ENXIO:
+    case ENODEV: return "Device unavailable";
+    default: return "Device I/O error";
+  }
+}
+
+std::string ResolveFileName(std::string_view name) {
+  if (name.empty()) Fail(kBadFileNameOrNumber);
+  if (name.find('\0') != std::string_view::npos) Fail("Bad file name");
+  if (name.size() >= 2 && name[1] == ':' &&
+      ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) {
+    Fail("Path not found");
+  }
+  std::string path(name);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  if (Exists(path)) return path;
+
+  std::string resolved = path[0] == '/' ? "/" : "";
+  std::size_t start = path[0] == '/' ? 1 : 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string_view component = std::string_view(path).substr(start, end - start);
+    start = end + 1;
+    if (component.empty()) continue;
+    std::string exact = JoinPath(resolved, component);
+    if (component == "." || component == ".." || Exists(exact)) {
+      resolved = exact;
+      continue;
+    }
+    std::string match;
+    for (const std::string& entry : DirectoryEntries(resolved)) {
+      if (EqualIgnoringCase(entry, component)) {
+        match = entry;
+        break;
+      }
+    }
+    resolved = match.empty() ? exact : JoinPath(resolved, match);
+  }
+  if (!path.empty() && path.back() == '/') resolved += '/';
+  return resolved;
+}
+
+class FileChannels::File {
+ public:
+  File(int fd, FileMode mode, std::string path) : fd_(fd), mode_(mode), path_(std::move(path)) {
+    struct stat info;
+    if (fstat(fd_, &info) == 0) {
+      device_ = info.st_dev;
+      inode_ = info.st_ino;
+    }
+    if (mode_ == FileMode::kInput) {
+      buffer_.resize(kReadBlock);
+    } else {
+      buffer_.reserve(kWriteBlock);
+    }
+  }
+  ~File() {
+    if (fd_ >= 0) close(fd_);
+  }
+
+  FileMode mode() const { return mode_; }
+  bool SameFile(dev_t device, ino_t inode) const { return device_ == device && inode_ == inode; }
+  int column = 1;
+
+  void Write(std::string_view bytes) {
+    if (mode_ == FileMode::kInput) Fail(kBadFileMode);
+    if (buffer_.size() + bytes.size() > kWriteBlock) {
+      Flush();
+      if (bytes.size() > kWriteBlock) {
+        WriteAll(bytes);
+        return;
+      }
+    }
+    buffer_.append(bytes);
+  }
+
+  void Flush() {
+    if (mode_ == FileMode::kInput || buffer_.empty()) return;
+    std::string pending;
+    pending.swap(buffer_);
+    buffer_.reserve(kWriteBlock);
+    WriteAll(pending);
+  }
+
+  // Closes the descriptor; a failure to write what was buffered is the run-time error.
+  void Close() {
+    try {
+      Flush();
+    } catch (...) {
+      close(fd_);
+      fd_ = -1;
+      throw;
+    }
+    int result = close(fd_);
+    fd_ = -1;
+    if (result != 0 && mode_ != FileMode::kInput) FailErrno(errno);
+  }
+
+  bool AtEnd() {
+    if (mode_ != FileMode::kInput) Fail(kBadFileMode);
+    if (!Fill()) return true;
+    return buffer_[pos_] == kCtrlZ;
+  }
+
+  void ReadLine(std::string& line) {
+    if (AtEnd()) Fail(kInputPastEnd);
+    line.clear();
+    while (Fill()) {
+      const char* begin = buffer_.data() + pos_;
+      const char* end = buffer_.data() + filled_;
+      if (!blockHasSpecial_) {
+        // The common case: no NUL or Ctrl+Z in this block, so only the CR ends a line.
+        const char* cr = static_cast<const char*>(std::memchr(begin, '\r', end - begin));
+        if (cr == nullptr) {
+          line.append(begin, end);
+          pos_ = filled_;
+          continue;
+        }
+        line.append(begin, cr);
+        pos_ += (cr - begin) + 1;
+        SkipLineFeed();
+        return;
+      }
+      for (const char* p = begin; p < end; ++p) {
+        char c = *p;
+        if (c == '\r') {
+          pos_ += (p - begin) + 1;
+          SkipLineFeed();
+          return;
+        }
+        if (c == kCtrlZ) {
+          pos_ += p - begin;
+          atCtrlZ_ = true;
+          return;
+        }
+        if (c != '\0') line.push_back(c);
+      }
+      pos_ = filled_;
+    }
+  }
+
+  std::int64_t Length() {
+    struct stat info;
+    if (fstat(fd_, &info) != 0) FailErrno(errno);
+    std::int64_t size = info.st_size;
+    if (mode_ != FileMode::kInput) size += static_cast<std::int64_t>(buffer_.size());
+    return size;
+  }
+
+ private:
+  // Makes at least one unread byte available; false at the end of the data or at a Ctrl+Z.
+  bool Fill() {
+    if (atCtrlZ_) return false;
+    if (pos_ < filled_) return true;
+    if (eof_) return false;
+    pos_ = 0;
+    filled_ = 0;
+    while (true) {
+      ssize_t got = read(fd_, buffer_.data(), buffer_.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) FailErrno(errno);
+      if (got == 0) {
+        eof_ = true;
+        return false;
+      }
+      filled_ = static_cast<std::size_t>(got);
+      break;
+    }
+    blockHasSpecial_ = std::memchr(buffer_.data(), '\0', filled_) != nullptr ||
+                       std::memchr(buffer_.data(), kCtrlZ, filled_) != nullptr;
+    return true;
+  }
+
+  void SkipLineFeed() {
+    if (Fill() && buffer_[pos_] == '\n') ++pos_;
+  }
+
+  void WriteAll(std::string_view bytes) {
+    while (!bytes.empty()) {
+      ssize_t done = write(fd_, bytes.data(), bytes.size());
+      if (done < 0 && errno == EINTR) continue;
+      if (done < 0) FailErrno(errno);
+      bytes.remove_prefix(static_cast<std::size_t>(done));
+    }
+  }
+
+  int fd_;
+  FileMode mode_;
+  std::string path_;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+  std::string buffer_;
+  std::size_t pos_ = 0;
+  std::size_t filled_ = 0;
+  bool eof_ = false;
+  bool atCtrlZ_ = false;
+  bool blockHasSpecial_ = false;
+};
+
+FileChannels::FileChannels() = default;
+FileChannels::~FileChannels() = default;
+
+FileChannels::File& FileChannels::Get(int channel) {
+  if (channel < 1 || channel > kMaxFileChannel || !files_[channel]) Fail(kBadFileNameOrNumber);
+  return *files_[channel];
+}
+
+bool FileChannels::IsOpen(int channel) const {
+  return channel >= 1 && channel <= kMaxFileChannel && files_[channel] != nullptr;
+}
+
+void FileChannels::Open(std::string_view name, FileMode mode, int channel) {
+  if (channel < 1 || channel > kMaxFileChannel) Fail(kBadFileNameOrNumber);
+  if (files_[channel]) Fail(kFileAlreadyOpen);
+  std::string path = ResolveFileName(name);
+  if (mode != FileMode::kInput) {
+    // Identity, not spelling: writing must never truncate a file another channel reads.
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0) {
+      for (const auto& file : files_) {
+        if (file && file->SameFile(info.st_dev, info.st_ino)) Fail(kFileAlreadyOpen);
+      }
+    }
+  }
+  int flags = O_RDONLY;
+  if (mode == FileMode::kOutput) flags = O_WRONLY | O_CREAT | O_TRUNC;
+  if (mode == FileMode::kAppend) flags = O_WRONLY | O_CREAT | O_APPEND;
+  int fd;
+  do {
+    fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    if (errno == ENOENT) FailMissing(path);
+    FailErrno(errno);
+  }
+  struct stat info;
+  if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    close(fd);
+    Fail("Path/File access error");
+  }
+  files_[channel] = std::make_unique<File>(fd, mode, std::move(path));
+}
+
+void FileChannels::Close(int channel) {
+  if (channel < 1 || channel > kMaxFileChannel) Fail(kBadFileNameOrNumber);
+  if (!files_[channel]) return;
+  std::unique_ptr<File> file = std::move(files_[channel]);
+  file->Close();
+}
+
+void FileChannels::CloseAll() {
+  // Every channel is closed even when one fails; the first failure is then reported.
+  std::exception_ptr first;
+  for (int channel = 1; channel <= kMaxFileChannel; ++channel) {
+    try {
+      Close(channel);
+    } catch (...) {
+      if (!first) first = std::current_exception();
+    }
+  }
+  if (first) std::rethrow_exception(first);
+}
+
+void FileChannels::Write(int channel, std::string_view bytes) { Get(channel).Write(bytes); }
+
+int& FileChannels::Column(int channel) { return Get(channel).column; }
+
+void FileChannels::ReadLine(int channel, std::string& line) { Get(channel).ReadLine(line); }
+
+bool FileChannels::AtEnd(int channel) { return Get(channel).AtEnd(); }
+
+std::int32_t FileChannels::Length(int channel) {
+  std::int64_t length = Get(channel).Length();
+  if (length > INT32_MAX) Fail(kOverflow);
+  return static_cast<std::int32_t>(length);
+}
+
+void FileChannels::DeleteMatching(std::string_view pattern) {
+  std::string path = ResolveFileName(pattern);
+  auto slash = path.rfind('/');
+  std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  std::string namePattern = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (!directory.empty()) {
+    struct stat info;
+    if (stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) Fail("Path not found");
+  }
+  bool deleted = false;
+  for (const std::string& entry : DirectoryEntries(directory)) {
+    if (!WildcardMatch(namePattern, entry)) continue;
+    std::string full = directory + entry;
+    struct stat info;
+    if (lstat(full.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) continue;
+    if (unlink(full.c_str()) != 0) FailErrno(errno);
+    deleted = true;
+  }
+  if (!deleted) Fail(kFileNotFound);
+}
+
+void FileChannels::DeleteExact(std::string_view name) {
+  std::string path = ResolveFileName(name);
+  if (unlink(path.c_str()) != 0) {
+    if (errno == ENOENT) FailMissing(path);
+    FailErrno(errno);
+  }
+}
+
+}  // namespace textio
