@@ -1,1 +1,261 @@
+// Shared helpers for whole-program tests.
 #include "tests/test_support.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace tarnel_test {
+namespace fs = std::filesystem;
+
+// --- Scripted console -----------------------------------------------------------------------
+
+ScriptedKeyboard::ScriptedKeyboard(std::vector<std::string> script) : script_(std::move(script)) {}
+
+std::optional<std::string> ScriptedKeyboard::ReadAnswer() {
+  if (next_ == script_.size()) return std::nullopt;
+  return script_[next_++];
+}
+
+std::optional<std::string> ScriptedKeyboard::ReadKey(bool) {
+  if (next_ == script_.size()) return std::nullopt;
+  return script_[next_++];
+}
+
+std::vector<std::string> ScriptedConsole::LogLines() const {
+  std::vector<std::string> lines;
+  std::istringstream in(*log);
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+ScriptedConsole MakeScriptedConsole(std::string programName, std::vector<std::string> script,
+                                    std::string printerSetting) {
+  ScriptedConsole result;
+  result.log = std::make_shared<std::string>();
+  auto keyboard = std::make_unique<ScriptedKeyboard>(std::move(script));
+  result.keyboard = keyboard.get();
+  textio::ConsoleSetup setup;
+  setup.programName = std::move(programName);
+  setup.keyboard = std::move(keyboard);
+  std::shared_ptr<std::string> log = result.log;
+  setup.screenSink = textio::MakeLogSink([log](std::string_view bytes) { log->append(bytes); });
+  setup.printerSetting = std::move(printerSetting);
+  result.console = std::make_unique<textio::Console>(std::move(setup));
+  return result;
+}
+
+// --- Temporary directory --------------------------------------------------------------------
+
+TempDir::TempDir() : previous_(fs::current_path()) {
+  std::string pattern = (fs::temp_directory_path() / "tarnel-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+  fs::current_path(path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  fs::current_path(previous_, ignored);
+  fs::remove_all(path_, ignored);
+}
+
+// --- Files ----------------------------------------------------------------------------------
+
+std::string ReadFileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    ADD_FAILURE() << "cannot read " << path;
+    return "";
+  }
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteFileBytes(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void WriteDosLines(const fs::path& path, const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  WriteFileBytes(path, bytes);
+}
+
+std::vector<std::string> ReadDosLines(const fs::path& path) {
+  std::string bytes = ReadFileBytes(path);
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find("\r\n", start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(start, end - start);
+    if (line.find('\n') != std::string::npos) ADD_FAILURE() << "lone LF in " << path;
+    lines.push_back(std::move(line));
+    start = end + 2;
+  }
+  return lines;
+}
+
+std::vector<std::string> ReadDataLines(const fs::path& path) {
+  std::string bytes = ReadFileBytes(path);
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+fs::path DataDir() { return fs::path(TARNEL_SOURCE_DIR) / "tests" / "data"; }
+
+// --- Diff -----------------------------------------------------------------------------------
+
+std::string LineDiff(const std::vector<std::string>& expected,
+                     const std::vector<std::string>& actual) {
+  if (expected == actual) return "";
+  // Common head and tail first, so that the table below stays small for a local change.
+  std::size_t head = 0;
+  while (head < expected.size() && head < actual.size() && expected[head] == actual[head]) ++head;
+  std::size_t tail = 0;
+  while (tail < expected.size() - head && tail < actual.size() - head &&
+         expected[expected.size() - 1 - tail] == actual[actual.size() - 1 - tail]) {
+    ++tail;
+  }
+  std::size_t n = expected.size() - head - tail, m = actual.size() - head - tail;
+  std::ostringstream out;
+  out << "--- expected\n+++ actual\n@@ line " << head + 1 << " @@\n";
+  constexpr std::size_t kMaxTable = 4'000'000;
+  if (n * m > kMaxTable) {
+    for (std::size_t i = 0; i < std::min<std::size_t>(n, 20); ++i)
+      out << "-" << expected[head + i] << "\n";
+    for (std::size_t i = 0; i < std::min<std::size_t>(m, 20); ++i)
+      out << "+" << actual[head + i] << "\n";
+    return out.str();
+  }
+  // Longest common subsequence of the middle parts.
+  std::vector<std::vector<int>> lcs(n + 1, std::vector<int>(m + 1, 0));
+  for (std::size_t i = n; i-- > 0;) {
+    for (std::size_t j = m; j-- > 0;) {
+      lcs[i][j] = expected[head + i] == actual[head + j] ? lcs[i + 1][j + 1] + 1
+                                                         : std::max(lcs[i + 1][j], lcs[i][j + 1]);
+    }
+  }
+  std::size_t i = 0, j = 0, shown = 0;
+  while ((i < n || j < m) && shown < 200) {
+    if (i < n && j < m && expected[head + i] == actual[head + j]) {
+      out << " " << expected[head + i] << "\n";
+      ++i;
+      ++j;
+    } else if (j < m && (i == n || lcs[i][j + 1] >= lcs[i + 1][j])) {
+      out << "+" << actual[head + j++] << "\n";
+    } else {
+      out << "-" << expected[head + i++] << "\n";
+    }
+    ++shown;
+  }
+  return out.str();
+}
+
+// --- DXF readers ----------------------------------------------------------------------------
+
+namespace {
+
+struct CommandResult {
+  int status = -1;
+  std::string output;
+};
+
+CommandResult RunCommand(const std::string& command) {
+  CommandResult result;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return result;
+  char buffer[4096];
+  std::size_t got;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, got);
+  int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+// Debian's ezdxf lives in the system interpreter; a python3 found first on PATH may lack it.
+const std::string& PythonWithEzdxf() {
+  static const std::string python = [] {
+    for (const char* candidate : {"/usr/bin/python3", "python3"}) {
+      if (RunCommand(std::string(candidate) + " -c 'import ezdxf'").status == 0) return candidate;
+    }
+    return "";
+  }();
+  return python;
+}
+
+bool HaveOgrinfo() {
+  static const bool have = RunCommand("ogrinfo --version").status == 0;
+  return have;
+}
+
+}  // namespace
+
+void ExpectDxfReadable(const fs::path& dxf, const std::map<std::string, int>& entityCounts,
+                       bool audit) {
+  const std::string path = fs::absolute(dxf).string();
+  if (PythonWithEzdxf().empty()) {
+    std::printf("[ SKIPPED  ] ezdxf is not installed; %s not read by it\n", path.c_str());
+  } else {
+    std::string script = (fs::path(TARNEL_SOURCE_DIR) / "tests" / "dxf_check.py").string();
+    CommandResult read = RunCommand(PythonWithEzdxf() + " " + Quoted(script) + " " +
+                                    Quoted(path) + (audit ? " 1" : " 0"));
+    EXPECT_EQ(0, read.status) << "ezdxf refused " << path << ":\n" << read.output;
+    std::map<std::string, int> counts;
+    std::istringstream lines(read.output);
+    std::string name;
+    int count = 0;
+    while (lines >> name) {
+      if (name == "audit:") {
+        std::string message;
+        std::getline(lines, message);
+        ADD_FAILURE() << "ezdxf audit of " << path << ":" << message;
+        continue;
+      }
+      if (!(lines >> count)) break;
+      if (name == "audit-errors") continue;
+      counts[name] = count;
+    }
+    if (read.status == 0) EXPECT_EQ(entityCounts, counts) << "entities read by ezdxf in " << path;
+  }
+  if (!HaveOgrinfo()) {
+    std::printf("[ SKIPPED  ] ogrinfo is not installed; %s not read by it\n", path.c_str());
+  } else {
+    CommandResult read = RunCommand("ogrinfo -ro -al -q " + Quoted(path));
+    EXPECT_EQ(0, read.status) << "ogrinfo refused " << path << ":\n" << read.output;
+    EXPECT_EQ(std::string::npos, read.output.find("ERROR")) << "ogrinfo on " << path << ":\n"
+                                                            << read.output;
+  }
+}
+
+}  // namespace tarnel_test
