@@ -246,7 +246,9 @@ void ExpectDxfReadable(const fs::path& dxf, const std::map<std::string, int>& en
       if (name == "audit-errors") continue;
       counts[name] = count;
     }
-    if (read.status == 0) EXPECT_EQ(entityCounts, counts) << "entities read by ezdxf in " << path;
+    if (read.status == 0) {
+      EXPECT_EQ(entityCounts, counts) << "entities read by ezdxf in " << path;
+    }
   }
   if (!HaveOgrinfo()) {
     std::printf("[ SKIPPED  ] ogrinfo is not installed; %s not read by it\n", path.c_str());
