@@ -1,1 +1,276 @@
-// Tests in progress.
+// The console on its memory screen: written lines, zones, the room check, scrolling, the log,
+// the question convention, keys, the printer and the end of a program.
+#include "textio/console.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/test_support.h"
+#include "textio/format.h"
+
+namespace textio {
+namespace {
+
+using tarnel_test::MakeScriptedConsole;
+
+std::string Trimmed(const Console& console, int row) { return console.Screen().TrimmedRow(row); }
+
+TEST(ConsoleZones, ItemsMoveToTheNextZoneOrEndTheLine) {
+  auto run = MakeScriptedConsole("test", {});
+  Console& console = *run;
+  console.WriteItem(kScreen, std::string(13, 'a'), Separator::kZone);
+  EXPECT_EQ(15, console.Screen().CursorColumn());
+  console.WriteItem(kScreen, "b", Separator::kEnd);
+  console.WriteItem(kScreen, std::string(14, 'c'), Separator::kZone);
+  EXPECT_EQ(29, console.Screen().CursorColumn());
+  console.EndLine(kScreen);
+  // An item whose last character stands in column 56 ends the line at the zone separator.
+  console.WriteItem(kScreen, std::string(56, 'd'), Separator::kZone);
+  EXPECT_EQ(4, console.Screen().CursorRow());
+  EXPECT_EQ(1, console.Screen().CursorColumn());
+  console.WriteItem(kScreen, std::string(55, 'e'), Separator::kZone);
+  EXPECT_EQ(57, console.Screen().CursorColumn());
+}
+
+TEST(ConsoleZones, NumbersCarryTheirSignAndTrailingBlank) {
+  auto run = MakeScriptedConsole("test", {});
+  Console& console = *run;
+  console.WriteItem(kScreen, std::int16_t{12}, Separator::kZone);
+  console.WriteItem(kScreen, "KEY", Separator::kZone);
+  console.WriteItem(kScreen, -2.5, Separator::kZone);
+  console.WriteItem(kScreen, std::int16_t{3}, Separator::kEnd);
+  EXPECT_EQ(" 12           KEY           -2.5           3", Trimmed(console, 1));
+}
+
+TEST(ConsoleRoomCheck, AnItemThatDoesNotFitStartsANewScreenLine) {
+  auto run = MakeScriptedConsole("test", {});
+  Console& console = *run;
+  console.WriteItem(kScreen, std::string(77, 'x'));
+  console.WriteItem(kScreen, std::int16_t{1234});  // " 1234 " is 6 wide, 4 columns left
+  EXPECT_EQ(std::string(77, 'x'), Trimmed(console, 1));
+  EXPECT_EQ("1234", Trimmed(console, 2));
+}
+
+TEST(ConsoleWrap, EightyCharactersAndALineEndTakeOneRow) {
+  auto run = MakeScriptedConsole("test", {});
+  Console& console = *run;
+  console.WriteLine(kScreen, std::string(80, '='));
+  console.WriteLine(kScreen, "next");
+  console.WriteLine(kScreen, std::string(81, '-'));
+  EXPECT_EQ(std::string(80, '='), console.Screen().Row(1));
+  EXPECT_EQ("next", Trimmed(console, 2));
+  EXPECT_EQ(std::string(80, '-'), console.Screen().Row(3));
+  EXPECT_EQ("-", Trimmed(console, 4));
+  EXPECT_EQ(5, console.Screen().CursorRow());
+}
+
+TEST(ConsoleScroll, RowsLeaveAtTheTopAndReachTheLog) {
+  auto run = MakeScriptedConsole("test", {});
+  Console& console = *run;
+  EXPECT_EQ(0, console.Run([&] {
+    for (int i = 1; i <= 30; ++i) console.WriteLine(kScreen, "line " + std::to_string(i));
+    EXPECT_EQ("line 8", Trimmed(console, 1));
+    EXPECT_EQ("line 30", Trimmed(console, 23));
+    EXPECT_EQ("", Trimmed(console, 24));
+    EXPECT_EQ(24, console.Screen().CursorRow());
+    EXPECT_EQ(7u, run.LogLines().size());
+  }));
+  std::vector<std::string> expected;
+  for (int i = 1; i <= 30; ++i) expected.push_back("line " + std::to_string(i));
+  EXPECT_EQ("", tarnel_test::LineDiff(expected, run.LogLines()));
+}
+
+TEST(ConsoleLog, ClearAndEndWriteTheUsedRowsTrimmed) {
+  auto run = MakeScriptedConsole("test", {});
+  Console& console = *run;
+  console.Run([&] {
+    console.WriteLine(kScreen, "first   ");
+    console.WriteLine(kScreen, "");
+    console.WriteLine(kScreen, "third");
+    console.WriteLine(kScreen, "");
+    console.ClearScreen();
+    console.MoveCursor(13, 1);
+    console.WriteItem(kScreen, "counter");
+    console.MoveCursor(13, 1);
+    console.WriteItem(kScreen, "COUNTER");
+  });
+  std::vector<std::string> expected = {"first", "", "third"};
+  for (int i = 0; i < 12; ++i) expected.push_back("");
+  expected.push_back("COUNTER");
+  EXPECT_EQ("", tarnel_test::LineDiff(expected, run.LogLines()));
+}
+
+TEST(ConsoleCursor, PositionsOutsideTheScreenAreIllegal) {
+  auto run = MakeScriptedConsole("test", {});
+  Console& console = *run;
+  for (auto [row, column] : {std::pair{0, 1}, {1, 0}, {26, 1}, {1, 81}}) {
+    try {
+      console.MoveCursor(row, column);
+      ADD_FAILURE() << row << "," << column;
+    } catch (const RuntimeError& error) {
+      EXPECT_STREQ("Illegal function call", error.what());
+    }
+  }
+  console.MoveCursor(25, 80);
+  EXPECT_EQ(25, console.Screen().CursorRow());
+}
+
+struct TextAnswerCase {
+  std::vector<std::string> typed;
+  std::string answer;
+  int redos;
+};
+
+TEST(ConsoleAsk, TextAnswers) {
+  const TextAnswerCase cases[] = {
+      {{"  A.DAT  "}, "A.DAT", 0},
+      {{""}, "", 0},
+      {{"a,b", "c"}, "c", 1},
+      {{"\"a,b\""}, "a,b", 0},
+      {{"  \"open quote"}, "open quote", 0},
+      {{"\"x\" y", "\"x\"  "}, "x", 1},
+      {{"\ttabbed"}, "tabbed", 0},
+  };
+  for (const auto& c : cases) {
+    auto run = MakeScriptedConsole("test", c.typed);
+    Console& console = *run;
+    EXPECT_EQ(c.answer, console.AskText("Name")) << c.typed[0];
+    EXPECT_EQ(0u, run.keyboard->Remaining());
+    console.Run([] {});
+    int redos = 0;
+    for (const auto& line : run.LogLines()) redos += line == "Redo from start";
+    EXPECT_EQ(c.redos, redos) << c.typed[0];
+  }
+}
+
+TEST(ConsoleAsk, PromptFormsAndEcho) {
+  auto run = MakeScriptedConsole("test", {"x.asc", "y"});
+  Console& console = *run;
+  console.AskText("Name of source file ");
+  console.AskText("Plain ? ", AskForm::kPlain);
+  EXPECT_EQ("Name of source file ? x.asc", Trimmed(console, 1));
+  EXPECT_EQ("Plain ? y", Trimmed(console, 2));
+  EXPECT_EQ(3, console.Screen().CursorRow());
+}
+
+TEST(ConsoleAsk, NumericAnswersAreCheckedAndAskedAgain) {
+  auto run = MakeScriptedConsole("test", {"12abc", "1,2", "40000", "", "1 2", "2.5", "&HFF",
+                                          "-3.5  ", "1e39", "0.1", "1D400", "7"});
+  Console& console = *run;
+  EXPECT_EQ(0, console.AskInt16("n"));   // after the three rejected answers
+  EXPECT_EQ(12, console.AskInt16("n"));  // blanks inside a number are ignored
+  EXPECT_EQ(2, console.AskInt16("n"));   // halves go to the even integer
+  EXPECT_EQ(255, console.AskInt16("n"));
+  EXPECT_EQ(-4, console.AskInt16("n"));
+  EXPECT_EQ(0.1f, console.AskSingle("s"));  // 1e39 does not fit a 32-bit real
+  EXPECT_EQ(7.0, console.AskDouble("d"));   // 1D400 does not fit a 64-bit real
+  console.Run([] {});
+  std::vector<std::string> log = run.LogLines();
+  std::vector<std::string> expected = {
+      "n? 12abc", "Redo from start", "n? 1,2", "Redo from start", "n? 40000", "Overflow",
+      "Redo from start", "n?", "n? 1 2", "n? 2.5", "n? &HFF", "n? -3.5", "s? 1e39", "Overflow",
+      "Redo from start", "s? 0.1", "d? 1D400", "Overflow", "Redo from start", "d? 7"};
+  EXPECT_EQ("", tarnel_test::LineDiff(expected, log));
+}
+
+TEST(ConsoleKeys, KeysComeFromTheScriptAndNothingIsShown) {
+  auto run = MakeScriptedConsole("test", {"y", std::string("\0H", 2)});
+  Console& console = *run;
+  EXPECT_EQ("y", console.WaitKey());
+  EXPECT_EQ(std::string("\0H", 2), console.ReadKey());
+  EXPECT_EQ(0, console.Screen().LastUsedRow());
+}
+
+TEST(ConsoleEnd, EndOfInputWhileAskingIsAnError) {
+  auto run = MakeScriptedConsole("prog", {});
+  Console& console = *run;
+  EXPECT_EQ(1, console.Run([&] {
+    console.WriteItem(kScreen, "Waiting");
+    console.AskText("Name");
+  }));
+  std::vector<std::string> expected = {"WaitingName?", "Input past end of file in prog"};
+  EXPECT_EQ("", tarnel_test::LineDiff(expected, run.LogLines()));
+}
+
+TEST(ConsoleEnd, KeyWaitPastEndOfInputIsAnError) {
+  auto run = MakeScriptedConsole("prog", {});
+  Console& console = *run;
+  EXPECT_EQ(1, console.Run([&] { console.WaitKey(); }));
+  EXPECT_EQ(std::vector<std::string>{"Input past end of file in prog"}, run.LogLines());
+}
+
+TEST(ConsoleEnd, EndProgramAndReturnBothExitZeroAndFlushFiles) {
+  tarnel_test::TempDir dir;
+  auto run = MakeScriptedConsole("prog", {});
+  Console& console = *run;
+  EXPECT_EQ(0, console.Run([&] {
+    console.OpenChannel("out.txt", FileMode::kOutput, 2);
+    console.WriteLine(2, "kept");
+    console.EndProgram();
+    console.WriteLine(2, "never");
+  }));
+  EXPECT_EQ("kept\r\n", tarnel_test::ReadFileBytes("out.txt"));
+}
+
+TEST(ConsoleEnd, AFailureKeepsWhatWasWrittenAndReportsOnANewLine) {
+  tarnel_test::TempDir dir;
+  auto run = MakeScriptedConsole("sheetcvt", {});
+  Console& console = *run;
+  EXPECT_EQ(1, console.Run([&] {
+    console.OpenChannel("out.txt", FileMode::kOutput, 2);
+    console.WriteLine(2, "before");
+    console.WriteItem(kScreen, "working");
+    console.OpenChannel("missing.txt", FileMode::kInput, 1);
+  }));
+  EXPECT_EQ("before\r\n", tarnel_test::ReadFileBytes("out.txt"));
+  std::vector<std::string> expected = {"working", "File not found in sheetcvt"};
+  EXPECT_EQ("", tarnel_test::LineDiff(expected, run.LogLines()));
+}
+
+TEST(CommandLine, SplitsIntoCapitalisedWords) {
+  EXPECT_EQ((std::vector<std::string>{"A.DAT", "B.DXF"}),
+            SplitCommandLine("  a.dat\tb.dxf 50 x", 2));
+  EXPECT_TRUE(SplitCommandLine("", 10).empty());
+  EXPECT_TRUE(SplitCommandLine("   ", 10).empty());
+  EXPECT_EQ((std::vector<std::string>{"\"MY", "FILE\"", "Ä"}),
+            SplitCommandLine("\"my file\" Ä", 10));
+  char program[] = "prog", a[] = "a b", b[] = "c";
+  char* argv[] = {program, a, b};
+  EXPECT_EQ("a b c", CommandTail(3, argv));
+}
+
+TEST(ConsolePrinter, LinesAndPagesGoToThePrinterFile) {
+  tarnel_test::TempDir dir;
+  auto run = MakeScriptedConsole("prog", {}, "listing.prn");
+  Console& console = *run;
+  EXPECT_EQ(0, console.Run([&] {
+    console.WriteLine(kPrinter, "Layer No.");
+    console.WriteItem(kPrinter, "Layer # ");
+    console.WriteItem(kPrinter, std::int16_t{3}, Separator::kZone);
+    console.WriteLine(kPrinter, ")");
+    console.WriteLine(kPrinter, "\f");
+  }));
+  EXPECT_EQ("Layer No.\r\nLayer #  3    )\r\n\f\r\n", tarnel_test::ReadFileBytes("listing.prn"));
+}
+
+TEST(ConsolePrinter, APipedPrinterGetsOneJobPerPage) {
+  tarnel_test::TempDir dir;
+  auto run = MakeScriptedConsole("prog", {}, "|cat >> jobs.txt; echo end >> jobs.txt");
+  Console& console = *run;
+  EXPECT_EQ(0, console.Run([&] {
+    console.WriteLine(kPrinter, "page 1");
+    console.WriteLine(kPrinter, "\f");
+    console.WriteLine(kPrinter, "page 2");
+  }));
+  EXPECT_EQ("page 1\r\n\f\r\nend\npage 2\r\nend\n", tarnel_test::ReadFileBytes("jobs.txt"));
+}
+
+TEST(ConsolePrinter, AnUnusablePrinterIsDeviceUnavailable) {
+  tarnel_test::TempDir dir;
+  auto run = MakeScriptedConsole("prog", {}, "no/such/dir/printer");
+  Console& console = *run;
+  EXPECT_EQ(1, console.Run([&] { console.WriteLine(kPrinter, "x"); }));
+  EXPECT_EQ(std::vector<std::string>{"Device unavailable in prog"}, run.LogLines());
+}
+
+}  // namespace
+}  // namespace textio

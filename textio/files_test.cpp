@@ -1,1 +1,191 @@
-// Tests in progress.
+// File channels on small byte fixtures: the line rules, modes, names and deleting.
+#include "textio/files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/test_support.h"
+#include "textio/console.h"
+
+namespace textio {
+namespace {
+
+using tarnel_test::ReadFileBytes;
+using tarnel_test::TempDir;
+using tarnel_test::WriteFileBytes;
+
+std::vector<std::string> ReadAll(std::string_view bytes) {
+  WriteFileBytes("in.txt", bytes);
+  FileChannels files;
+  files.Open("in.txt", FileMode::kInput, 1);
+  std::vector<std::string> lines;
+  std::string line;
+  while (!files.AtEnd(1)) {
+    files.ReadLine(1, line);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const RuntimeError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+TEST(FileLines, LineEndsNulAndCtrlZ) {
+  TempDir dir;
+  using Lines = std::vector<std::string>;
+  const std::pair<std::string, Lines> cases[] = {
+      {"", {}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\rb", {"a", "b"}},
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"a\nb\nc\r\n", {"a\nb\nc"}},
+      {std::string("a\0b\r\n\0", 6), {"ab", ""}},
+      {"a\r\nb\x1a\r\nc\r\n", {"a", "b"}},
+      {"\x1a" "rest", {}},
+      {"\r\n", {""}},
+      {"a\r\n\r\n", {"a", ""}},
+      {"last", {"last"}},
+  };
+  for (const auto& [bytes, lines] : cases) EXPECT_EQ(lines, ReadAll(bytes)) << bytes;
+}
+
+TEST(FileLines, LinesCrossingReadBlocks) {
+  TempDir dir;
+  std::string longLine(700 * 1024, 'x');
+  EXPECT_EQ((std::vector<std::string>{longLine, "b"}), ReadAll(longLine + "\r\nb"));
+  // A CR at the end of one block and its LF at the start of the next.
+  std::string first(256 * 1024 - 1, 'y');
+  EXPECT_EQ((std::vector<std::string>{first, "z"}), ReadAll(first + "\r\nz\r\n"));
+  // A Ctrl+Z far into the file, in a later block than the first.
+  EXPECT_EQ((std::vector<std::string>{first, "z"}), ReadAll(first + "\r\nz\x1a" + "after"));
+}
+
+TEST(FileLines, ReadingPastTheEndIsAnError) {
+  TempDir dir;
+  WriteFileBytes("in.txt", "only\r\n");
+  FileChannels files;
+  files.Open("in.txt", FileMode::kInput, 1);
+  std::string line;
+  files.ReadLine(1, line);
+  EXPECT_EQ("Input past end of file", ErrorOf([&] { files.ReadLine(1, line); }));
+}
+
+TEST(FileModes, WritingAppendingAndTheirErrors) {
+  TempDir dir;
+  FileChannels files;
+  files.Open("out.txt", FileMode::kOutput, 2);
+  files.Write(2, "abc\r\n");
+  EXPECT_EQ(5, files.Length(2));
+  EXPECT_EQ("Bad file mode", ErrorOf([&] { files.AtEnd(2); }));
+  std::string line;
+  EXPECT_EQ("Bad file mode", ErrorOf([&] { files.ReadLine(2, line); }));
+  EXPECT_EQ("File already open", ErrorOf([&] { files.Open("x.txt", FileMode::kOutput, 2); }));
+  files.Close(2);
+  files.Open("out.txt", FileMode::kAppend, 3);
+  files.Write(3, "def\r\n");
+  files.CloseAll();
+  EXPECT_EQ("abc\r\ndef\r\n", ReadFileBytes("out.txt"));
+  files.Open("new.txt", FileMode::kAppend, 1);
+  EXPECT_EQ(0, files.Length(1));
+  files.Close(1);
+  EXPECT_TRUE(std::filesystem::exists("new.txt"));
+  files.Open("out.txt", FileMode::kInput, 1);
+  EXPECT_EQ("Bad file mode", ErrorOf([&] { files.Write(1, "x"); }));
+}
+
+TEST(FileModes, ChannelsAndNamesThatCannotBeUsed) {
+  TempDir dir;
+  FileChannels files;
+  const std::pair<std::function<void()>, std::string> cases[] = {
+      {[&] { files.Open("", FileMode::kOutput, 1); }, "Bad file name or number"},
+      {[&] { files.Open("a.txt", FileMode::kOutput, 0); }, "Bad file name or number"},
+      {[&] { files.Open("a.txt", FileMode::kOutput, 16); }, "Bad file name or number"},
+      {[&] { files.Write(4, "x"); }, "Bad file name or number"},
+      {[&] { files.Open("missing.txt", FileMode::kInput, 1); }, "File not found"},
+      {[&] { files.Open("nodir/a.txt", FileMode::kOutput, 1); }, "Path not found"},
+      {[&] { files.Open("nodir\\a.txt", FileMode::kInput, 1); }, "Path not found"},
+      {[&] { files.Open("C:\\DATA\\A.TXF", FileMode::kInput, 1); }, "Path not found"},
+      {[&] { files.Open(".", FileMode::kInput, 1); }, "Path/File access error"},
+      {[&] { files.Open(".", FileMode::kOutput, 1); }, "Path/File access error"},
+  };
+  for (const auto& [action, message] : cases) EXPECT_EQ(message, ErrorOf(action));
+}
+
+TEST(FileNames, CaseBlindBackslashesAndReplacement) {
+  TempDir dir;
+  std::filesystem::create_directory("Jobs");
+  WriteFileBytes("Jobs/Lot12.txf", "x\r\n");
+  FileChannels files;
+  files.Open("JOBS\\LOT12.TXF", FileMode::kInput, 1);
+  std::string line;
+  files.ReadLine(1, line);
+  EXPECT_EQ("x", line);
+  files.Close(1);
+  // Creating OUT.DXF replaces out.dxf rather than making a second file beside it.
+  WriteFileBytes("out.dxf", "old");
+  files.Open("OUT.DXF", FileMode::kOutput, 2);
+  files.Write(2, "new");
+  files.Close(2);
+  EXPECT_EQ("new", ReadFileBytes("out.dxf"));
+  EXPECT_FALSE(std::filesystem::exists("OUT.DXF") &&
+               !std::filesystem::equivalent("OUT.DXF", "out.dxf"));
+}
+
+TEST(FileNames, WritingAFileOpenOnAnotherChannelNeverTruncatesIt) {
+  TempDir dir;
+  WriteFileBytes("points.asc", "1,2,3,4,\r\n");
+  std::filesystem::create_directory("sub");
+  FileChannels files;
+  files.Open("points.asc", FileMode::kInput, 1);
+  for (const char* spelling : {"points.asc", "POINTS.ASC", "sub\\..\\points.asc", "./points.asc"}) {
+    EXPECT_EQ("File already open", ErrorOf([&] { files.Open(spelling, FileMode::kOutput, 3); }))
+        << spelling;
+    EXPECT_EQ("File already open", ErrorOf([&] { files.Open(spelling, FileMode::kAppend, 3); }));
+  }
+  std::filesystem::create_hard_link("points.asc", "link.asc");
+  EXPECT_EQ("File already open", ErrorOf([&] { files.Open("link.asc", FileMode::kOutput, 3); }));
+  EXPECT_EQ("1,2,3,4,\r\n", ReadFileBytes("points.asc"));
+  files.Open("POINTS.ASC", FileMode::kInput, 2);  // reading it twice is fine
+}
+
+TEST(FileDelete, WildcardsMatchAndExactNamesDoNot) {
+  TempDir dir;
+  for (const char* name : {"a.sub", "B.SUB", "c.txt", "x*y", "xzy"}) WriteFileBytes(name, "");
+  FileChannels files;
+  files.DeleteMatching("*.sub");
+  EXPECT_FALSE(std::filesystem::exists("a.sub"));
+  EXPECT_FALSE(std::filesystem::exists("B.SUB"));
+  EXPECT_TRUE(std::filesystem::exists("c.txt"));
+  EXPECT_EQ("File not found", ErrorOf([&] { files.DeleteMatching("*.sub"); }));
+  files.DeleteExact("x*y");
+  EXPECT_FALSE(std::filesystem::exists("x*y"));
+  EXPECT_TRUE(std::filesystem::exists("xzy"));
+  EXPECT_EQ("File not found", ErrorOf([&] { files.DeleteExact("x*y"); }));
+  files.DeleteMatching("?.TXT");
+  EXPECT_FALSE(std::filesystem::exists("c.txt"));
+}
+
+TEST(FileWriting, ConsoleLinesOnFilesAreNeverBrokenAndZonesRunOn) {
+  TempDir dir;
+  auto run = tarnel_test::MakeScriptedConsole("test", {});
+  Console& console = *run;
+  console.OpenChannel("out.txt", FileMode::kOutput, 1);
+  console.WriteItem(1, std::string(100, 'a'));
+  console.WriteItem(1, std::int16_t{-5}, Separator::kEnd);
+  console.WriteItem(1, std::string(72, 'b'), Separator::kZone);
+  console.WriteItem(1, "c", Separator::kEnd);
+  console.CloseAll();
+  EXPECT_EQ(std::string(100, 'a') + "-5 \r\n" + std::string(72, 'b') + std::string(12, ' ') +
+                "c\r\n",
+            ReadFileBytes("out.txt"));
+}
+
+}  // namespace
+}  // namespace textio
