@@ -1,0 +1,102 @@
+// Line records: one LINE, or for linetypes H and I a row of CONTINUOUS dashes with gaps that
+// starts at the western end.
+#include <utility>
+
+#include "sheetcvt/converters/converters.h"
+#include "sheetcvt/converters/dash_pattern.h"
+#include "sheetcvt/dxf.h"
+
+namespace sheetcvt {
+
+namespace {
+
+struct LineRecord {
+  std::string key;
+  std::int16_t colour = 0;
+  std::string letter;
+  float symbolSize = 0;
+  float secondSymbolSize = 0;
+  float spacing = 0;
+  SurveyPoint first;
+  SurveyPoint second;
+};
+
+LineRecord ReadLineRecord(RunState& state) {
+  LineRecord record;
+  record.key = ReadTextField(state);
+  record.colour = ReadInt16Field(state);
+  record.letter = ReadTextField(state);
+  record.symbolSize = ReadSingleField(state);
+  record.secondSymbolSize = ReadSingleField(state);
+  record.spacing = ReadSingleField(state);
+  record.first.north = ReadDoubleField(state);
+  record.first.east = ReadDoubleField(state);
+  record.second.north = ReadDoubleField(state);
+  record.second.east = ReadDoubleField(state);
+  return record;
+}
+
+void WriteEnds(RunState& state, const SurveyPoint& start, const SurveyPoint& end) {
+  WriteRealGroup(state, " 10", start.east);
+  WriteRealGroup(state, " 20", start.north);
+  WriteRealGroup(state, " 11", end.east);
+  WriteRealGroup(state, " 21", end.north);
+}
+
+// A piece of a patterned line carries CONTINUOUS whatever its layer's linetype.
+void WritePiece(RunState& state, const LineRecord& record, const SurveyPoint& start,
+                const SurveyPoint& end) {
+  WriteEntityStart(state, "LINE");
+  WriteGroup(state, "  6", "CONTINUOUS");
+  EmitColour(state, record.colour);
+  WriteEnds(state, start, end);
+}
+
+SurveyPoint Along(const SurveyPoint& from, double azimuth, double distance) {
+  return PolarPoint(from.north, from.east, azimuth, distance);
+}
+
+void WriteDashedLine(RunState& state, LineRecord& record) {
+  auto bearing = [&] {
+    return BearingDistance(record.first.north, record.first.east, record.second.north,
+                           record.second.east);
+  };
+  Bearing line = bearing();
+  if (line.azimuth > kPi) {
+    std::swap(record.first, record.second);
+    line = bearing();
+  }
+  const double period = static_cast<double>(record.spacing) * state.scale.drawingScale;
+  const DashPattern pattern =
+      MakeDashPattern(state.scale, period, record.symbolSize, record.secondSymbolSize);
+  const std::optional<std::int16_t> count = WholePeriods(line.distance, period);
+  if (!count) {
+    WritePiece(state, record, record.first, record.second);
+    return;
+  }
+  SurveyPoint current = record.first;
+  for (int i = 0; i < *count; ++i) {
+    WritePiece(state, record, current, Along(current, line.azimuth, pattern.dash));
+    current = Along(current, line.azimuth, period);
+  }
+  const double rest = line.distance - *count * period;
+  WritePiece(state, record, current, Along(current, line.azimuth, rest));
+}
+
+}  // namespace
+
+void ConvertLine(RunState& state) {
+  CountDown(state, Kind::kLine);
+  LineRecord record = ReadLineRecord(state);
+  LookupLayer(state, record.key);
+  if (IsPatternLetter(record.letter)) {
+    WriteDashedLine(state, record);
+    return;
+  }
+  WriteEntityStart(state, "LINE");
+  EmitLinetype(state, record.letter);
+  EmitColour(state, record.colour);
+  WriteEnds(state, record.first, record.second);
+}
+
+}  // namespace sheetcvt

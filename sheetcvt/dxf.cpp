@@ -1,0 +1,133 @@
+// The DXF pass and the way sheetcvt writes values into the DXF file.
+#include "sheetcvt/dxf.h"
+
+#include <cmath>
+
+#include "sheetcvt/converters/converters.h"
+#include "sheetcvt/entity_file.h"
+#include "sheetcvt/geometry.h"
+#include "sheetcvt/run_state.h"
+#include "textio/console.h"
+#include "textio/error.h"
+#include "textio/format.h"
+
+namespace sheetcvt {
+
+namespace {
+
+// A number text of 16 or more digits before the point, "d.dddD+xx": its digits moved past the
+// point, so that large values keep their magnitude instead of turning into a fraction.
+std::string PlainLargeValue(std::string_view mantissa, int exponent) {
+  std::string plain;
+  if (!mantissa.empty() && mantissa.front() == '-') {
+    plain = "-";
+    mantissa.remove_prefix(1);
+  }
+  for (char c : mantissa) {
+    if (c != '.') plain += c;
+  }
+  const std::size_t digits = plain.size() - (plain.front() == '-' ? 1 : 0);
+  plain.append(static_cast<std::size_t>(exponent) + 1 - digits, '0');
+  return plain;
+}
+
+// A small value's number text "d.dddD-xx" rewritten as "0.000ddd", cut to 14 characters.
+std::string PlainSmallValue(std::string_view mantissa, std::string_view exponentText) {
+  const double q = textio::ParseNumber(mantissa) / 10;
+  const std::string qText = textio::NumberText(q);
+  const std::string digits = qText.substr(qText.find('.') + 1);
+  const std::int16_t zeros = textio::ToInt16(std::fabs(textio::ParseNumber(exponentText)));
+  std::string text = q > 0 ? "0." : "-0.";
+  if (zeros > 1) text.append(static_cast<std::size_t>(zeros - 1), '0');
+  text += digits;
+  if (text.size() > 14) text.resize(14);
+  if (std::fabs(textio::ParseNumber(text)) < 2.777e-06) return "0.0";
+  return text;
+}
+
+}  // namespace
+
+std::string FormatReal(double value) {
+  // The system's arithmetic stopped with "Overflow" before a value left the 64-bit range.
+  if (!std::isfinite(value)) textio::Fail(textio::kOverflow);
+  std::string text(TrimBlanks(textio::NumberText(value)));
+  if (text.front() == '.') text.insert(0, 1, '0');
+  if (text.starts_with("-.")) text.insert(1, 1, '0');
+  const auto d = text.find('D');
+  if (d == std::string::npos) return text;
+  const std::string_view mantissa = std::string_view(text).substr(0, d);
+  const std::string_view exponent = std::string_view(text).substr(d + 1);
+  if (exponent.front() == '+') {
+    return PlainLargeValue(mantissa, static_cast<int>(textio::ParseNumber(exponent)));
+  }
+  return PlainSmallValue(mantissa, exponent);
+}
+
+std::string BitString(std::int16_t value, std::string_view count) {
+  static constexpr std::string_view kNibbles =
+      "0000000100100011010001010110011110001001101010111100110111101111";
+  const std::int16_t width = textio::ToInt16(textio::ParseNumber(count));
+  const int digits = (width / 8 + 1) * 8 / 4;
+  const std::string hex = textio::RightText(
+      "0000" + textio::HexText(static_cast<std::int32_t>(static_cast<std::uint16_t>(value))),
+      digits);
+  std::string bits;
+  for (char c : hex) {
+    const int digit = c <= '9' ? c - '0' : c - 'A' + 10;
+    bits += kNibbles.substr(static_cast<std::size_t>(4 * digit), 4);
+  }
+  return bits;
+}
+
+double AzimuthToDxfAngle(double azimuth) { return (kPi - (azimuth + kHalfPi)) * 57.29577951308232; }
+
+double WrapAngle(double angle) { return angle > kPi ? angle - kTwoPi : angle; }
+
+void WriteDxfLine(RunState& state, std::string_view text) {
+  state.console.WriteLine(kOutputChannel, text);
+}
+
+void WriteGroup(RunState& state, std::string_view code, std::string_view value) {
+  state.console.WriteLine(kOutputChannel, code);
+  state.console.WriteLine(kOutputChannel, value);
+}
+
+void WriteRealGroup(RunState& state, std::string_view code, double value) {
+  WriteGroup(state, code, FormatReal(value));
+}
+
+void WriteEntityStart(RunState& state, std::string_view type) {
+  WriteGroup(state, "  0", type);
+  WriteGroup(state, "  8", state.layer.name);
+}
+
+void DxfPass(RunState& state) {
+  using Converter = void (*)(RunState&);
+  static constexpr Converter kConverters[kKindCount] = {
+      ConvertSymbol, ConvertLine, ConvertArc, ConvertText, ConvertTextArc, ConvertFitCurve};
+  textio::Console& console = state.console;
+  console.MoveCursor(8, 1);
+  console.WriteItem(textio::kScreen, std::string(67, ' '));
+  console.MoveCursor(8, 1);
+  console.WriteItem(textio::kScreen,
+                    "      Building AutoCAD DXF File  -  Entities Remaining to be Converted");
+  console.OpenChannel("entity.sub", textio::FileMode::kInput, kInputChannel);
+  console.OpenChannel(state.outputName, textio::FileMode::kOutput, kOutputChannel);
+  WriteGroup(state, "  0", "SECTION");
+  WriteGroup(state, "  2", "ENTITIES");
+  while (!console.AtEnd(kInputChannel)) {
+    ReadTrimmedLine(console, kInputChannel, state.line);
+    // Any number of "EOR" lines may stand between records; a fit curve leaves two.
+    while (state.line == "EOR" && !console.AtEnd(kInputChannel)) {
+      ReadTrimmedLine(console, kInputChannel, state.line);
+    }
+    if (state.line == "EOF") break;
+    const int kind = KindOfMarker(state.line);
+    if (kind >= 0) kConverters[kind](state);
+  }
+  WriteGroup(state, "  0", "ENDSEC");
+  WriteGroup(state, "  0", "EOF");
+  console.CloseAll();
+}
+
+}  // namespace sheetcvt

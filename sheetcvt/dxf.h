@@ -1,0 +1,43 @@
+// The DXF file of sheetcvt: one ENTITIES section written by the DXF pass, group-code and value
+// lines, real values in plain decimal notation and angles turned the DXF way.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace sheetcvt {
+
+struct RunState;
+
+// The value line of a real: plain decimal with a digit before the point (0.25, -0.5, 12.5, 0);
+// a small value that its number text writes with an exponent is cut to 14 characters and
+// written "0.0" below 2.777E-06. A value that is not finite is "Overflow".
+std::string FormatReal(double value);
+
+// The base-2 digits of the value's low bits: a count text of "4" gives the 8 bits of its low
+// byte, "8" its 16 bits.
+std::string BitString(std::int16_t value, std::string_view count);
+
+// A bearing (radians, clockwise from north) as a DXF angle (degrees, counter-clockwise from
+// east), not brought into any range.
+double AzimuthToDxfAngle(double azimuth);
+
+// The angle less one full turn when it is above pi; otherwise unchanged. Applied once.
+double WrapAngle(double angle);
+
+// --- Writing the DXF file on the output channel -------------------------------------------
+// One line as it stands.
+void WriteDxfLine(RunState& state, std::string_view text);
+// A group-code line (the code right-aligned in three characters, e.g. "  8") and a value line.
+void WriteGroup(RunState& state, std::string_view code, std::string_view value);
+// A group-code line and the value line FormatReal makes.
+void WriteRealGroup(RunState& state, std::string_view code, double value);
+// "  0", the entity type, "  8" and the current layer name: how every entity opens.
+void WriteEntityStart(RunState& state, std::string_view type);
+
+// Reads entity.sub back, hands each record to the converter of its kind and writes the DXF
+// file under the output name, its section header and trailer included; closes every channel.
+void DxfPass(RunState& state);
+
+}  // namespace sheetcvt

@@ -1,0 +1,30 @@
+// The screen-entity file and entity.sub: the line procedures every reader of them uses, and
+// the tabulation pass that copies the source's records into entity.sub, counting them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace textio {
+class Console;
+}
+
+namespace sheetcvt {
+
+struct RunState;
+
+// Reads the channel's next line into line unless the channel is at its end, then trims the
+// blanks of line at both ends; at the end of the file line keeps its previous text.
+void ReadTrimmedLine(textio::Console& console, int channel, std::string& line);
+
+// The blanks (code 32 only) at both ends removed.
+std::string_view TrimBlanks(std::string_view text);
+
+// The part after the first colon, trimmed; a text without a colon only trimmed.
+std::string_view AfterColon(std::string_view text);
+
+// Copies every record of a known kind from the source (open on the input channel, past the two
+// header lines) into entity.sub, counting them on row 13; ends with every channel closed.
+void TabulationPass(RunState& state);
+
+}  // namespace sheetcvt

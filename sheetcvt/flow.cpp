@@ -1,0 +1,144 @@
+// sheetcvt from start to end: banner, layer reference table, names from the command line or the
+// dialogue, the scale header, the screen frame, then the tabulation pass and the DXF pass.
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "sheetcvt/dxf.h"
+#include "sheetcvt/entity_file.h"
+#include "sheetcvt/run_state.h"
+#include "sheetcvt/sheetcvt.h"
+#include "textio/format.h"
+
+namespace sheetcvt {
+
+namespace {
+
+constexpr std::array<std::string_view, 12> kHelpText = {
+    "This program will convert a specially formatted text file representing",
+    "the entities in a Tarnel screen file into a DXF file loadable by all versions",
+    "of AutoCAD beginning with 2.6.  If text appears in the Tarnel file with",
+    "a specified character slant, the slant will be ignored and the characters",
+    "will have a normal vertical appearance.  Linetypes  H  &  I  will be",
+    "translated as multiple line segments with the associated symbol being a",
+    "normal text entity.  Tarnel inserts will be broken into their various parts",
+    "rather than being blocks.  Tarnel symbols will be broken into their various",
+    "parts also.  Text on an arc will be comprised of individual letters. Points",
+    "should NEVER be translated using this file because of the difficulty of",
+    "seperating the point data into the proper layers.  All other entities",
+    "should translate without problems."};
+
+void WriteEmptyLine(textio::Console& console) { console.WriteLine(textio::kScreen, ""); }
+
+// "<lead>1 <small unit><equals><scale><large unit>", each part an item of one screen line.
+void WriteScaleLine(RunState& state, std::string_view lead, std::string_view equals, float scale) {
+  textio::Console& console = state.console;
+  console.WriteItem(textio::kScreen, lead);
+  console.WriteItem(textio::kScreen, state.smallUnit);
+  console.WriteItem(textio::kScreen, equals);
+  console.WriteItem(textio::kScreen, scale);
+  console.WriteItem(textio::kScreen, state.largeUnit, textio::Separator::kEnd);
+}
+
+// Asks for both names until the source holds something. Opening for appending creates a missing
+// file; the test then deletes exactly that name again, never the files a pattern would match.
+void AskNames(RunState& state) {
+  textio::Console& console = state.console;
+  for (;;) {
+    state.sourceName =
+        console.AskText("Name of source file (Complete path d:\\dir\\filename.TXF) ");
+    state.outputName =
+        console.AskText("Name of output file (Complete path d:\\dir\\filename.TXF) ");
+    console.OpenChannel(state.sourceName, textio::FileMode::kAppend, kInputChannel);
+    if (console.ChannelLength(kInputChannel) > 0) return;
+    console.Beep();
+    WriteEmptyLine(console);
+    console.WriteItem(textio::kScreen, "!! File ");
+    console.WriteItem(textio::kScreen, state.sourceName);
+    console.WriteItem(textio::kScreen, " does not exist - Try again ....", textio::Separator::kEnd);
+    console.CloseChannel(kInputChannel);
+    console.DeleteFile(state.sourceName);
+  }
+}
+
+float ReadHeaderValue(RunState& state) {
+  ReadTrimmedLine(state.console, kInputChannel, state.line);
+  return textio::ToSingle(textio::ParseNumber(AfterColon(state.line)));
+}
+
+void WriteFrame(RunState& state) {
+  textio::Console& console = state.console;
+  console.ClearScreen();
+  console.WriteItem(textio::kScreen, "Processing input file ");
+  console.WriteItem(textio::kScreen, state.sourceName, textio::Separator::kEnd);
+  console.WriteItem(textio::kScreen, "Creating  output file ");
+  console.WriteItem(textio::kScreen, state.outputName, textio::Separator::kEnd);
+  WriteEmptyLine(console);
+  WriteScaleLine(state, "Original Scale of Tarnel drawing is 1 ", " = ", state.scale.drawingScale);
+  WriteScaleLine(state, "New  AutoCAD map scale  1 ", " =", state.acadScale);
+  WriteEmptyLine(console);
+  WriteEmptyLine(console);
+  console.WriteLine(textio::kScreen, "                          Tabulating Entities to Convert");
+  WriteEmptyLine(console);
+  const std::string equals(80, '=');
+  console.WriteLine(textio::kScreen, equals);
+  console.WriteLine(
+      textio::kScreen,
+      "    Symbols       Lines        Arcs         Text      Text on Arc   Fit Curves");
+  console.WriteLine(textio::kScreen, equals);
+}
+
+void Convert(RunState& state, const std::string& commandTail) {
+  textio::Console& console = state.console;
+  console.ClearScreen();
+  console.CloseAll();
+  const std::vector<std::string> arguments = textio::SplitCommandLine(commandTail, 10);
+  console.WriteLine(textio::kScreen, "                                   SHEETCVT");
+  WriteEmptyLine(console);
+  console.WriteLine(textio::kScreen, "Loading layer reference tables !!");
+  WriteEmptyLine(console);
+  state.layers = LoadLayerTable(console, kInputChannel);
+  console.WriteLine(textio::kScreen, "Reference tables loaded.");
+
+  const bool unattended = !arguments.empty();
+  if (unattended) {
+    auto argument = [&](std::size_t i) { return i < arguments.size() ? arguments[i] : ""; };
+    state.sourceName = argument(0);
+    state.outputName = argument(1);
+    state.acadScale = textio::ToSingle(textio::ParseNumber(argument(2)));
+  } else {
+    WriteEmptyLine(console);
+    for (std::string_view line : kHelpText) console.WriteLine(textio::kScreen, line);
+    WriteEmptyLine(console);
+    AskNames(state);
+  }
+  console.CloseChannel(kInputChannel);
+  console.OpenChannel(state.sourceName, textio::FileMode::kInput, kInputChannel);
+
+  state.scale.drawingScale = ReadHeaderValue(state);
+  state.scale.feet = ReadHeaderValue(state) != 0;
+  state.largeUnit = state.scale.feet ? "feet" : "meters";
+  state.smallUnit = state.scale.feet ? "inch" : "meter";
+  WriteEmptyLine(console);
+  WriteScaleLine(state, "Scale of Tarnel drawing is 1 ", " = ", state.scale.drawingScale);
+  if (unattended) {
+    WriteScaleLine(state, "Scale of AutoCAD drawing is 1 ", " = ", state.acadScale);
+  } else {
+    state.acadScale = console.AskSingle("Scale of ACAD drawing ( 1 in. = 50 ft. -- Enter as 50 ) ");
+  }
+
+  WriteFrame(state);
+  TabulationPass(state);
+  DxfPass(state);
+}
+
+}  // namespace
+
+int RunSheetcvt(textio::Console& console, const std::string& commandTail) {
+  return console.Run([&] {
+    RunState state(console);
+    Convert(state, commandTail);
+  });
+}
+
+}  // namespace sheetcvt

@@ -1,0 +1,60 @@
+// The entity counters on row 13 and the reading of payload lines, shared by the two passes and
+// every converter.
+#include "sheetcvt/run_state.h"
+
+#include "sheetcvt/entity_file.h"
+#include "textio/console.h"
+#include "textio/error.h"
+#include "textio/format.h"
+
+namespace sheetcvt {
+
+int KindOfMarker(std::string_view line) {
+  // Every marker is three bytes ending in a colon; most lines are rejected by their length.
+  if (line.size() != 3 || line[2] != ':') return -1;
+  for (int kind = 0; kind < kKindCount; ++kind) {
+    if (line == kKindMarkers[kind]) return kind;
+  }
+  return -1;
+}
+
+void ShowCounter(RunState& state, Kind kind) {
+  const int index = static_cast<int>(kind);
+  std::string field = "     " + textio::NumberText(state.counters[index]);
+  state.console.MoveCursor(kCounterRow, kCounterColumns[index]);
+  state.console.WriteItem(textio::kScreen, std::string_view(field).substr(field.size() - 5));
+}
+
+namespace {
+
+void AddToCounter(RunState& state, Kind kind, int step) {
+  std::int16_t& counter = state.counters[static_cast<int>(kind)];
+  const int next = counter + step;
+  if (next < INT16_MIN || next > INT16_MAX) textio::Fail(textio::kOverflow);
+  counter = static_cast<std::int16_t>(next);
+  ShowCounter(state, kind);
+}
+
+}  // namespace
+
+void CountUp(RunState& state, Kind kind) { AddToCounter(state, kind, 1); }
+void CountDown(RunState& state, Kind kind) { AddToCounter(state, kind, -1); }
+
+std::string_view ReadField(RunState& state) {
+  ReadTrimmedLine(state.console, kInputChannel, state.line);
+  return AfterColon(state.line);
+}
+
+std::string ReadTextField(RunState& state) { return std::string(ReadField(state)); }
+
+std::int16_t ReadInt16Field(RunState& state) {
+  return textio::ToInt16(textio::ParseNumber(ReadField(state)));
+}
+
+float ReadSingleField(RunState& state) {
+  return textio::ToSingle(textio::ParseNumber(ReadField(state)));
+}
+
+double ReadDoubleField(RunState& state) { return textio::ParseNumber(ReadField(state)); }
+
+}  // namespace sheetcvt

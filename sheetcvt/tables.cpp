@@ -1,0 +1,94 @@
+// The layer reference table and the routines through which the converters write layers,
+// linetypes, colours and lettering sizes.
+#include "sheetcvt/tables.h"
+
+#include <algorithm>
+
+#include "sheetcvt/dxf.h"
+#include "sheetcvt/entity_file.h"
+#include "sheetcvt/run_state.h"
+#include "textio/console.h"
+#include "textio/error.h"
+#include "textio/format.h"
+
+namespace sheetcvt {
+
+namespace {
+
+// Cuts the field before the next blank off the front of rest, both trimmed. A line that has run
+// out of blanks has too few fields: "Illegal function call".
+std::string_view CutField(std::string_view& rest) {
+  const auto blank = rest.find(' ');
+  if (blank == std::string_view::npos) textio::Fail(textio::kIllegalFunctionCall);
+  const std::string_view field = TrimBlanks(rest.substr(0, blank));
+  rest = TrimBlanks(rest.substr(blank));
+  return field;
+}
+
+std::int16_t CutNumberField(std::string_view& rest) {
+  return textio::ToInt16(textio::ParseNumber(CutField(rest)));
+}
+
+}  // namespace
+
+LayerTable LoadLayerTable(textio::Console& console, int channel) {
+  LayerTable table;
+  console.OpenChannel("tnacadla.ndx", textio::FileMode::kInput, channel);
+  std::string line;
+  for (int index = 0; !console.AtEnd(channel); ++index) {
+    ReadTrimmedLine(console, channel, line);
+    std::string_view rest = line;
+    CutField(rest);  // the leading field, which nothing uses
+    const std::string_view key = CutField(rest);
+    if (index >= kLayerEntries) textio::Fail(textio::kSubscriptOutOfRange);
+    LayerEntry& entry = table[index];
+    entry.key = key;
+    entry.name = CutField(rest);
+    entry.colour = CutNumberField(rest);
+    entry.linetype = CutField(rest);
+    entry.spare = CutNumberField(rest);
+    entry.rest = rest;
+  }
+  console.CloseChannel(channel);
+  return table;
+}
+
+void LookupLayer(RunState& state, std::string_view key) {
+  state.layer.entry = 1;
+  for (int index = 1; index <= kSearchedEntries; ++index) {
+    if (state.layers[index].key == key) {
+      state.layer.entry = index;
+      break;
+    }
+  }
+  state.layer.name = state.layers[state.layer.entry].name;
+}
+
+void EmitLinetype(RunState& state, std::string_view letter) {
+  if (letter == state.layers[state.layer.entry].linetype) return;
+  const int index = textio::FirstCode(letter) - 'A';
+  if (index < 0 || index >= static_cast<int>(kLinetypeNames.size())) {
+    textio::Fail(textio::kSubscriptOutOfRange);
+  }
+  WriteGroup(state, "  6", kLinetypeNames[index]);
+}
+
+void EmitColour(RunState& state, std::int16_t colour) {
+  if (colour == state.layers[state.layer.entry].colour) return;
+  if (colour < 0 || colour >= static_cast<int>(kColourMap.size())) {
+    textio::Fail(textio::kSubscriptOutOfRange);
+  }
+  WriteGroup(state, " 62", textio::PrintedNumberText(kColourMap[colour]));
+}
+
+std::string SnapLeroySize(std::string_view size) {
+  const std::int16_t value = textio::ToInt16(textio::ParseNumber(size));
+  if (std::find(kLeroySizes.begin(), kLeroySizes.end(), value) != kLeroySizes.end()) {
+    return std::string(size);
+  }
+  const auto above = std::upper_bound(kLeroySizes.begin(), kLeroySizes.end(), value);
+  const std::int16_t snapped = above == kLeroySizes.begin() ? kLeroySizes.front() : *(above - 1);
+  return std::string(TrimBlanks(textio::NumberText(snapped)));
+}
+
+}  // namespace sheetcvt
