@@ -45,9 +45,13 @@ TEST(ConsoleRoomCheck, AnItemThatDoesNotFitStartsANewScreenLine) {
   auto run = MakeScriptedConsole("test", {});
   Console& console = *run;
   console.WriteItem(kScreen, std::string(77, 'x'));
-  console.WriteItem(kScreen, std::int16_t{1234});  // " 1234 " is 6 wide, 4 columns left
+  console.WriteItem(kScreen, std::int16_t{123});  // " 123 " at column 78: 3 columns left
   EXPECT_EQ(std::string(77, 'x'), Trimmed(console, 1));
-  EXPECT_EQ("1234", Trimmed(console, 2));
+  EXPECT_EQ(" 123", Trimmed(console, 2));
+  console.WriteItem(kScreen, std::string(72, 'y'));
+  console.WriteItem(kScreen, "abc");  // exactly fills the row up to column 80
+  EXPECT_EQ(" 123 " + std::string(72, 'y') + "abc", console.Screen().Row(2));
+  EXPECT_EQ(2, console.Screen().CursorRow());
 }
 
 TEST(ConsoleWrap, EightyCharactersAndALineEndTakeOneRow) {
