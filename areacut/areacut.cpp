@@ -1,0 +1,166 @@
+// The flow of areacut: help text, eight questions, a pass that finds the window limits and a
+// pass that copies the points inside the window.
+#include "areacut/areacut.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "areacut/point_record.h"
+#include "areacut/window.h"
+#include "textio/format.h"
+
+namespace areacut {
+namespace {
+
+using textio::Console;
+using textio::FileMode;
+using textio::kScreen;
+
+constexpr int kSourceChannel = 1;
+constexpr int kListChannel = 2;
+constexpr int kPointChannel = 3;
+constexpr int kProgressRow = 23;
+
+constexpr std::string_view kHelpText[] = {
+    "  AREACUT is used for extracting \"windows\" of points from a Tarnel",
+    "  ASCII text point file created using format #5 in the CONVERT FILES",
+    "  subprogram.  When supplying file names give the complete path of the file",
+    "  such as   A:TEMP  or C:\\ZQ\\DATA\\TEMP  but DO NOT give the extension.",
+    "  A filename eatension of .ASC is assumed.",
+    "",
+    "  No error checks are made except an exit upon a non-existant input source",
+    "  file. No check is made for valid range points.",
+    "",
+    "  The topographic routines can benefit by selecting not to include",
+    "  points not having assigned elevations such as caluclated points",
+    "",
+};
+
+struct RunParameters {
+  float includeZero = 0;  // 1 when points of elevation below 1 are copied too
+  std::string sourceFile;
+  std::string pointFile;
+  std::string listFile;
+  double northPoint = 0;
+  double southPoint = 0;
+  double westPoint = 0;
+  double eastPoint = 0;
+};
+
+// An output name left empty is "temp"; the extension is always lower case.
+std::string OutputFile(const std::string& name, std::string_view extension) {
+  return textio::JoinText(name.empty() ? "temp" : name, extension);
+}
+
+void ShowHelp(Console& console) {
+  console.ClearScreen();
+  for (std::string_view line : kHelpText) console.WriteLine(kScreen, line);
+}
+
+// Asks the eight questions; an empty source name ends the program here, silently.
+RunParameters AskRunParameters(Console& console) {
+  constexpr auto kPlain = textio::AskForm::kPlain;
+  RunParameters run;
+  const std::string includeZero =
+      console.AskText("Do you wish to include points with ZERO elevations ? (Y/N) ", kPlain);
+  run.includeZero = textio::UpperCase(includeZero) == "Y" ? 1.0f : 0.0f;
+  console.EndLine(kScreen);
+  const std::string source = console.AskText("Name of source .ASC file ? ", kPlain);
+  if (source.empty()) console.EndProgram();
+  run.sourceFile = textio::JoinText(source, ".asc");
+  run.pointFile =
+      OutputFile(console.AskText("Name of new .ASC file for extracted points ? ", kPlain), ".asc");
+  run.listFile =
+      OutputFile(console.AskText("Name of .PTS file for extracted point list ? ", kPlain), ".pts");
+  console.EndLine(kScreen);
+  run.northPoint = console.AskDouble("Northern most point of window ? ", kPlain);
+  run.southPoint = console.AskDouble("Southern most point of window ? ", kPlain);
+  run.westPoint = console.AskDouble("Western most point of window  ? ", kPlain);
+  run.eastPoint = console.AskDouble("Eastern most point of window  ? ", kPlain);
+  return run;
+}
+
+// Opens the source for the first pass. A missing or empty source gets this program's own
+// message instead of the run-time error report, so only those two failures are caught.
+void OpenSourceOrEnd(Console& console, const std::string& sourceFile) {
+  bool found = true;
+  try {
+    console.OpenChannel(sourceFile, FileMode::kInput, kSourceChannel);
+  } catch (const textio::RuntimeError& error) {
+    const std::string_view message = error.what();
+    if (message != textio::kFileNotFound && message != "Path not found") throw;
+    found = false;
+  }
+  if (!found || console.ChannelLength(kSourceChannel) == 0) {
+    console.WriteLine(kScreen, "Source file not found - Program Aborted !!");
+    console.EndProgram();
+  }
+}
+
+// The first pass reads the whole file, so a bad record anywhere stops the program before any
+// output file exists.
+WindowLimits FindWindowLimits(Console& console, const RunParameters& run) {
+  WindowFinder finder(run.northPoint, run.southPoint, run.westPoint, run.eastPoint);
+  std::string line;
+  while (!console.AtEnd(kSourceChannel)) {
+    console.ReadLine(kSourceChannel, line);
+    finder.Notice(CutPointRecord(line));
+  }
+  console.CloseChannel(kSourceChannel);
+  return finder.Limits();
+}
+
+// Redrawn in place on its row, so a redirected run logs only the last one.
+void ShowProgress(Console& console, std::int16_t number) {
+  static const std::string kBlankLine(27, ' ');
+  console.MoveCursor(kProgressRow, 1);
+  console.WriteLine(kScreen, kBlankLine);
+  console.MoveCursor(kProgressRow, 1);
+  console.WriteItem(kScreen, "Analyzing Point # ");
+  console.WriteItem(kScreen, number, textio::Separator::kEnd);
+}
+
+// The second pass. The source stays open on its channel while the outputs are created, so an
+// output name that reaches the source is "File already open" before the source is emptied.
+void ExtractWindow(Console& console, const RunParameters& run, const WindowLimits& window) {
+  console.OpenChannel(run.sourceFile, FileMode::kInput, kSourceChannel);
+  console.OpenChannel(run.listFile, FileMode::kOutput, kListChannel);
+  console.OpenChannel(run.pointFile, FileMode::kOutput, kPointChannel);
+  console.WriteLine(kListChannel, "EEEEEE");
+  console.WriteLine(kListChannel, "      ");
+  std::string line;
+  while (!console.AtEnd(kSourceChannel)) {
+    console.ReadLine(kSourceChannel, line);
+    const PointRecord point = CutPointRecord(line);
+    ShowProgress(console, point.number);
+    if (window.Contains(point) && PassesElevation(run.includeZero, point.elevation)) {
+      console.WriteItem(kListChannel, point.number, textio::Separator::kEnd);
+      console.WriteLine(kPointChannel, point.line);
+    }
+  }
+  console.CloseChannel(kSourceChannel);
+  console.WriteLine(kListChannel, "EEEEEE");
+  console.WriteLine(kListChannel, "ZZZZZZZZZZZ");
+  console.CloseChannel(kListChannel);
+  console.CloseChannel(kPointChannel);
+}
+
+void Areacut(Console& console) {
+  ShowHelp(console);
+  console.CloseAll();
+  const RunParameters run = AskRunParameters(console);
+  console.EndLine(kScreen);
+  OpenSourceOrEnd(console, run.sourceFile);
+  console.EndLine(kScreen);
+  console.WriteLine(kScreen, "Searching for window limits - Please wait !");
+  const WindowLimits window = FindWindowLimits(console, run);
+  ExtractWindow(console, run, window);
+  console.WriteLine(kScreen, "Finished");
+}
+
+}  // namespace
+}  // namespace areacut
+
+int RunAreacut(textio::Console& console, const std::string& /*commandTail*/) {
+  return console.Run([&] { areacut::Areacut(console); });
+}

@@ -1,0 +1,246 @@
+// Whole areacut runs in-process on a scripted console, and one through the real program.
+//
+// A golden case in tests/data/areacut/CASE/ holds source.asc (written with CR LF), the eight
+// answers (naming the source "source", the new point file "points" and the list "list"), the
+// expected list.pts and points.asc and, where present, the expected log of the screen.
+#include "areacut/areacut.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tarnel_test::LineDiff;
+using tarnel_test::ReadDosLines;
+using tarnel_test::WriteDosLines;
+using Lines = std::vector<std::string>;
+
+struct Outcome {
+  int status;
+  Lines log;
+};
+
+Outcome RunWith(const Lines& answers) {
+  auto console = tarnel_test::MakeScriptedConsole("areacut", answers);
+  const int status = RunAreacut(*console, "");
+  return {status, console.LogLines()};
+}
+
+Lines Answers(std::string includeZero, std::string source = "source", std::string points = "points",
+              std::string list = "list") {
+  return {includeZero, source, points, list, "501", "399", "199", "301"};
+}
+
+// The files in the working directory, so a test sees what a failed run left behind.
+std::vector<std::string> FilesHere() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator("."))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+Lines ListFile(const Lines& numbers) {
+  Lines lines = {"EEEEEE", "      "};
+  for (const std::string& number : numbers) lines.push_back(" " + number + " ");
+  lines.push_back("EEEEEE");
+  lines.push_back("ZZZZZZZZZZZ");
+  return lines;
+}
+
+bool LogHas(const Outcome& outcome, const std::string& line) {
+  return std::find(outcome.log.begin(), outcome.log.end(), line) != outcome.log.end();
+}
+
+class GoldenCase : public testing::TestWithParam<const char*> {};
+
+TEST_P(GoldenCase, WritesTheExpectedFiles) {
+  const fs::path data = tarnel_test::DataDir() / "areacut" / GetParam();
+  tarnel_test::TempDir temp;
+  WriteDosLines("source.asc", tarnel_test::ReadDataLines(data / "source.asc"));
+  const Outcome outcome = RunWith(tarnel_test::ReadDataLines(data / "answers"));
+  EXPECT_EQ(0, outcome.status);
+  EXPECT_EQ("", LineDiff(tarnel_test::ReadDataLines(data / "list.pts"), ReadDosLines("list.pts")));
+  EXPECT_EQ("",
+            LineDiff(tarnel_test::ReadDataLines(data / "points.asc"), ReadDosLines("points.asc")));
+  if (fs::exists(data / "log.txt")) {
+    EXPECT_EQ("", LineDiff(tarnel_test::ReadDataLines(data / "log.txt"), outcome.log));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Areacut, GoldenCase,
+                         testing::Values("points_on_limit", "no_point_inside",
+                                         "absent_window_point", "repeated_number"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
+
+TEST(Areacut, OnlyAYesIncludesPointsBelowElevationOne) {
+  const Lines source = {"1,450,250,0,", "2,450,250,0.5,",   "3,450,250,-3,",
+                        "4,450,250,1,", "5,450,250,0.999,", "6,450,250,250,"};
+  const struct {
+    std::string answer;
+    Lines copied;
+  } cases[] = {
+      {"y", {"1", "2", "3", "4", "5", "6"}},
+      {"Y", {"1", "2", "3", "4", "5", "6"}},
+      {"  y  ", {"1", "2", "3", "4", "5", "6"}},
+      {"N", {"4", "6"}},
+      {"n", {"4", "6"}},
+      {"yes", {"4", "6"}},
+      {"", {"4", "6"}},
+      {"\"y\"", {"1", "2", "3", "4", "5", "6"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("answer \"" + c.answer + "\"");
+    tarnel_test::TempDir temp;
+    WriteDosLines("source.asc", source);
+    ASSERT_EQ(0, RunWith(Answers(c.answer)).status);
+    EXPECT_EQ("", LineDiff(ListFile(c.copied), ReadDosLines("list.pts")));
+    Lines copiedLines;
+    for (const std::string& number : c.copied) copiedLines.push_back(source[std::stoi(number) - 1]);
+    EXPECT_EQ("", LineDiff(copiedLines, ReadDosLines("points.asc")));
+  }
+}
+
+TEST(Areacut, CopiesLinesTrimmedAndWhole) {
+  tarnel_test::TempDir temp;
+  WriteDosLines("source.asc", {"   11,450,250,10,TOPO   ", "12,450,250,10,FENCE,POST,,OLD",
+                               "\t13,450,250,10,TAB\t", "  14 , 450 , 250 , 10 , SPACED  ",
+                               "15,450,250,10,", "16,450,250,10,,,,"});
+  ASSERT_EQ(0, RunWith(Answers("N")).status);
+  EXPECT_EQ("", LineDiff(ListFile({"11", "12", "13", "14", "15", "16"}), ReadDosLines("list.pts")));
+  EXPECT_EQ(
+      "", LineDiff({"11,450,250,10,TOPO", "12,450,250,10,FENCE,POST,,OLD", "\t13,450,250,10,TAB\t",
+                    "14 , 450 , 250 , 10 , SPACED", "15,450,250,10,", "16,450,250,10,,,,"},
+                   ReadDosLines("points.asc")));
+}
+
+TEST(Areacut, BadRecordStopsTheFirstPassBeforeAnyOutputExists) {
+  const struct {
+    std::string lastLine;
+    std::string report;
+  } cases[] = {
+      {"", "Illegal function call in areacut"},
+      {"19,450,250,10", "Illegal function call in areacut"},
+      {"no commas at all", "Illegal function call in areacut"},
+      {"40000,450,250,10,", "Overflow in areacut"},
+      {"-32768.5001,450,250,10,", "Overflow in areacut"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("last line \"" + c.lastLine + "\"");
+    tarnel_test::TempDir temp;
+    WriteDosLines("source.asc", {"11,450,250,10,", "12,450,250,10,", c.lastLine});
+    const Outcome outcome = RunWith(Answers("Y"));
+    EXPECT_EQ(1, outcome.status);
+    EXPECT_TRUE(LogHas(outcome, c.report));
+    EXPECT_TRUE(LogHas(outcome, "Searching for window limits - Please wait !"));
+    EXPECT_EQ(std::vector<std::string>{"source.asc"}, FilesHere());
+  }
+}
+
+TEST(Areacut, MissingOrEmptySourceIsReportedAndNothingWritten) {
+  const struct {
+    std::string name;
+    const char* file;  // written before the run, or null
+    std::string bytes;
+  } cases[] = {
+      {"source", nullptr, ""},
+      {"source", "source.asc", ""},
+      {"source.asc", "source.asc", "11,450,250,10,\r\n"},  // opens source.asc.asc
+      {"nodir/source", nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("source \"" + c.name + "\"");
+    tarnel_test::TempDir temp;
+    if (c.file) tarnel_test::WriteFileBytes(c.file, c.bytes);
+    const Outcome outcome = RunWith(Answers("Y", c.name));
+    EXPECT_EQ(0, outcome.status);
+    ASSERT_FALSE(outcome.log.empty());
+    EXPECT_EQ("Source file not found - Program Aborted !!", outcome.log.back());
+    EXPECT_FALSE(fs::exists("points.asc"));
+    EXPECT_FALSE(fs::exists("list.pts"));
+  }
+}
+
+TEST(Areacut, EmptySourceNameEndsSilently) {
+  tarnel_test::TempDir temp;
+  auto console = tarnel_test::MakeScriptedConsole("areacut", Answers("Y", ""));
+  EXPECT_EQ(0, RunAreacut(*console, ""));
+  EXPECT_EQ(6u, console.keyboard->Remaining());
+  const Lines log = console.LogLines();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ("Name of source .ASC file ?", log.back());
+  EXPECT_TRUE(FilesHere().empty());
+}
+
+TEST(Areacut, OutputNamesGetLowerCaseExtensionsAndEmptyNamesAreTemp) {
+  tarnel_test::TempDir temp;
+  WriteDosLines("source.asc", {"11,450,250,10,"});
+  ASSERT_EQ(0, RunWith(Answers("Y", "SOURCE", "OUT", "")).status);
+  EXPECT_EQ((std::vector<std::string>{"OUT.asc", "source.asc", "temp.pts"}), FilesHere());
+  EXPECT_EQ("", LineDiff({"11,450,250,10,"}, ReadDosLines("OUT.asc")));
+  ASSERT_EQ(0, RunWith(Answers("Y", "source", "", "LIST")).status);
+  EXPECT_EQ((std::vector<std::string>{"LIST.pts", "OUT.asc", "source.asc", "temp.asc", "temp.pts"}),
+            FilesHere());
+  EXPECT_EQ("", LineDiff(ListFile({"11"}), ReadDosLines("LIST.pts")));
+}
+
+// Writing an output over the source would empty it before the second pass reads it.
+TEST(Areacut, OutputThatReachesTheSourceIsRefusedAndTheSourceKept) {
+  const struct {
+    std::string source, points, list;
+  } cases[] = {
+      {"source", "source", "list"},          {"source", "SOURCE", "list"},
+      {"source", "./source", "list"},        {"source", "sub/../source", "list"},
+      {"source", "sub\\..\\Source", "list"}, {"temp", "", "list"},
+      {"source", "points", "link"},          {"source", "hard", "list"},
+  };
+  const std::string bytes = "11,450,250,10,\r\n12,450,250,10,\r\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE("points \"" + c.points + "\", list \"" + c.list + "\"");
+    tarnel_test::TempDir temp;
+    fs::create_directory("sub");
+    tarnel_test::WriteFileBytes(c.source + ".asc", bytes);
+    fs::create_symlink(c.source + ".asc", "link.pts");
+    fs::create_hard_link(c.source + ".asc", "hard.asc");
+    const Outcome outcome = RunWith(Answers("Y", c.source, c.points, c.list));
+    EXPECT_EQ(1, outcome.status);
+    EXPECT_TRUE(LogHas(outcome, "File already open in areacut"));
+    EXPECT_EQ(bytes, tarnel_test::ReadFileBytes(c.source + ".asc"));
+  }
+}
+
+// The real program, its answers piped and its screen redirected, as a batch job runs it.
+TEST(AreacutProgram, RunsWithAnswersPiped) {
+  tarnel_test::TempDir temp;
+  WriteDosLines("source.asc", {"11,450,250,10,", "12,600,250,10,"});
+  const auto run = [](const std::string& answers) {
+    const std::string command =
+        "printf '" + answers + "' | '" AREACUT_BINARY "' >screen.txt 2>errors.txt";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  ASSERT_EQ(0, run("N\\nsource\\npoints\\nlist\\n501\\n399\\n199\\n301\\n"));
+  const std::string screen = tarnel_test::ReadFileBytes("screen.txt");
+  EXPECT_NE(std::string::npos, screen.find("Analyzing Point #  12"));
+  EXPECT_EQ("Finished\n", screen.substr(screen.size() - 9));
+  EXPECT_EQ("", tarnel_test::ReadFileBytes("errors.txt"));
+  EXPECT_EQ("", LineDiff(ListFile({"11"}), ReadDosLines("list.pts")));
+
+  // Answers that run out are a report on stderr too, so a failed batch run is never silent.
+  EXPECT_EQ(1, run("N\\nsource\\n"));
+  EXPECT_NE(std::string::npos,
+            tarnel_test::ReadFileBytes("errors.txt").find("Input past end of file in areacut"));
+}
+
+}  // namespace

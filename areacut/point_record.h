@@ -1,0 +1,25 @@
+// One point of a Tarnel ASCII point file: a line cut at its first four commas.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace areacut {
+
+struct PointRecord {
+  std::string line;  // the source line without its blanks at both ends, copied as it is
+  std::int16_t number = 0;
+  double north = 0;
+  double east = 0;
+  double elevation = 0;
+  // The description after the fourth comma is never read.
+};
+
+// Trims the line and reads point number, north, east and elevation from the texts before the
+// first, second, third and fourth comma. A line with fewer than four commas is "Illegal
+// function call"; a point number outside the 16-bit range, or a number beyond the 64-bit
+// range, is "Overflow".
+PointRecord CutPointRecord(std::string_view rawLine);
+
+}  // namespace areacut

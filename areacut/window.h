@@ -1,0 +1,43 @@
+// The window of areacut: limits taken from four named points, and the test of each point.
+#pragma once
+
+#include <array>
+
+#include "areacut/point_record.h"
+
+namespace areacut {
+
+struct WindowLimits {
+  double north = 0;
+  double south = 0;
+  double west = 0;
+  double east = 0;
+
+  // Inside when south <= north coordinate <= north and west <= east coordinate <= east.
+  bool Contains(const PointRecord& point) const;
+};
+
+// The first pass: the four answered point numbers become limits, each from the first record
+// carrying that number, widened to floor + 1 to the north and east and floor - 1 to the south
+// and west. A number not in the file is taken as the limit itself.
+class WindowFinder {
+ public:
+  WindowFinder(double northPoint, double southPoint, double westPoint, double eastPoint);
+  void Notice(const PointRecord& point);
+  // Every value made positive: a negative coordinate changes sign.
+  WindowLimits Limits() const;
+
+ private:
+  struct Side {
+    double value;  // the answered point number, then the negated limit once found
+    bool found = false;
+  };
+  enum { kNorth, kSouth, kWest, kEast };
+  std::array<Side, 4> sides_;
+};
+
+// With zero elevations included (includeZero 1) every point passes; without (0), only points
+// of elevation 1 or more.
+bool PassesElevation(float includeZero, double elevation);
+
+}  // namespace areacut
