@@ -1,0 +1,83 @@
+// For converter tests: a run state on a scripted console in a fresh directory, layers set by
+// hand, one record's payload lines in entity.sub, and the DXF lines the converter writes.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "sheetcvt/run_state.h"
+#include "tests/test_support.h"
+#include "textio/console.h"
+
+namespace sheetcvt::testing {
+
+class ConverterHarness {
+ public:
+  explicit ConverterHarness(SheetScale scale = {50, true})
+      : console_(tarnel_test::MakeScriptedConsole("sheetcvt", {})), state_(*console_) {
+    state_.scale = scale;
+    state_.largeUnit = scale.feet ? "feet" : "meters";
+    state_.smallUnit = scale.feet ? "inch" : "meter";
+  }
+
+  RunState& state() { return state_; }
+
+  void SetLayer(int index, std::string key, std::string name, std::int16_t colour,
+                std::string linetype) {
+    LayerEntry& entry = state_.layers[index];
+    entry.key = std::move(key);
+    entry.name = std::move(name);
+    entry.colour = colour;
+    entry.linetype = std::move(linetype);
+  }
+
+  // Runs the converter on the payload lines (followed by "EOR" and "EOF", as the DXF pass would
+  // leave them) and returns every DXF line it wrote, also when it failed.
+  template <class Convert>
+  std::vector<std::string> Run(Convert convert, const std::vector<std::string>& payload) {
+    std::vector<std::string> lines = payload;
+    lines.push_back("EOR");
+    lines.push_back("EOF");
+    tarnel_test::WriteDosLines("entity.sub", lines);
+    console_->OpenChannel("entity.sub", textio::FileMode::kInput, kInputChannel);
+    console_->OpenChannel("out.dxf", textio::FileMode::kOutput, kOutputChannel);
+    try {
+      convert(state_);
+    } catch (...) {
+      console_->CloseAll();
+      throw;
+    }
+    console_->CloseAll();
+    return Output();
+  }
+
+  std::vector<std::string> Output() { return tarnel_test::ReadDosLines(dir_.path() / "out.dxf"); }
+
+  // The entities wrapped in an ENTITIES section and read back by both DXF readers.
+  void ExpectReadable(const std::vector<std::string>& entities,
+                      const std::map<std::string, int>& counts) {
+    std::vector<std::string> lines = {"  0", "SECTION", "  2", "ENTITIES"};
+    lines.insert(lines.end(), entities.begin(), entities.end());
+    for (const char* line : {"  0", "ENDSEC", "  0", "EOF"}) lines.push_back(line);
+    tarnel_test::WriteDosLines(dir_.path() / "check.dxf", lines);
+    tarnel_test::ExpectDxfReadable(dir_.path() / "check.dxf", counts);
+  }
+
+ private:
+  tarnel_test::TempDir dir_;
+  tarnel_test::ScriptedConsole console_;
+  RunState state_;
+};
+
+// The value lines of every group with the given code, in order.
+inline std::vector<std::string> GroupValues(const std::vector<std::string>& dxf,
+                                            std::string_view code) {
+  std::vector<std::string> values;
+  for (std::size_t i = 0; i + 1 < dxf.size(); i += 2) {
+    if (dxf[i] == code) values.push_back(dxf[i + 1]);
+  }
+  return values;
+}
+
+}  // namespace sheetcvt::testing

@@ -1,0 +1,179 @@
+#include "sheetcvt/tables.h"
+
+#include <gtest/gtest.h>
+
+#include "sheetcvt/converter_harness.h"
+#include "sheetcvt/run_state.h"
+#include "tests/test_support.h"
+#include "textio/error.h"
+
+namespace sheetcvt {
+namespace {
+
+std::string FailureOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const textio::RuntimeError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+constexpr const char* kHeader = "0 KEY NAME 0 A 0 first line";
+
+class LayerTableLoad : public ::testing::Test {
+ protected:
+  LayerTable Load(const std::vector<std::string>& lines) {
+    tarnel_test::WriteDosLines("tnacadla.ndx", lines);
+    return LoadLayerTable(*console_, kInputChannel);
+  }
+  std::string LoadFailure(const std::vector<std::string>& lines) {
+    const std::string failure = FailureOf([&] { Load(lines); });
+    console_->CloseAll();
+    return failure;
+  }
+  tarnel_test::TempDir dir_;
+  tarnel_test::ScriptedConsole console_ = tarnel_test::MakeScriptedConsole("sheetcvt", {});
+};
+
+TEST_F(LayerTableLoad, SplitsSevenBlankSeparatedFields) {
+  const LayerTable table =
+      Load({"0 KEY NAME 0 A 0 first line", "  7   10    ROADS  3 D   -2   Road  centre lines  "});
+  EXPECT_EQ("KEY", table[0].key);
+  const LayerEntry& roads = table[1];
+  EXPECT_EQ("10", roads.key);
+  EXPECT_EQ("ROADS", roads.name);
+  EXPECT_EQ(3, roads.colour);
+  EXPECT_EQ("D", roads.linetype);
+  EXPECT_EQ(-2, roads.spare);
+  EXPECT_EQ("Road  centre lines", roads.rest);
+  EXPECT_EQ("", table[2].key);
+  EXPECT_EQ(0, table[2].colour);
+}
+
+TEST_F(LayerTableLoad, NumberFieldsRoundHalvesToEven) {
+  const LayerTable table = Load({kHeader, "x K N 2.5 A 3.5 r", "x K N 1.5 A -0.5 r"});
+  EXPECT_EQ(2, table[1].colour);
+  EXPECT_EQ(4, table[1].spare);
+  EXPECT_EQ(2, table[2].colour);
+  EXPECT_EQ(0, table[2].spare);
+}
+
+TEST_F(LayerTableLoad, TabsAreNoSeparators) {
+  const LayerTable table = Load({kHeader, "x K\tN L 3 A 0 r"});
+  EXPECT_EQ("K\tN", table[1].key);
+  EXPECT_EQ("L", table[1].name);
+}
+
+TEST_F(LayerTableLoad, EmptyFileLoadsNoEntry) {
+  const LayerTable table = Load({});
+  EXPECT_EQ("", table[0].key);
+  EXPECT_EQ("", table[1].name);
+}
+
+TEST_F(LayerTableLoad, BadLinesStopTheLoad) {
+  EXPECT_EQ("Illegal function call", LoadFailure({kHeader, ""}));
+  EXPECT_EQ("Illegal function call", LoadFailure({kHeader, "x K N 3 A 0"}));  // no field 6
+  EXPECT_EQ("Illegal function call", LoadFailure({kHeader, "K N 3 A 0 rest"}));
+  EXPECT_EQ("Illegal function call", LoadFailure({"oneword"}));
+  EXPECT_EQ("Overflow", LoadFailure({kHeader, "x K N 32768 A 0 r"}));
+  EXPECT_EQ("Overflow", LoadFailure({kHeader, "x K N 3 A -32769 r"}));
+  EXPECT_EQ("", LoadFailure({kHeader, "x K N -32768 A 32767 r"}));
+}
+
+TEST_F(LayerTableLoad, MoreThan261LinesIsSubscriptOutOfRange) {
+  std::vector<std::string> lines(261, "x K N 1 A 0 r");
+  EXPECT_EQ("", LoadFailure(lines));
+  lines.push_back("x K N 1 A 0 r");
+  EXPECT_EQ("Subscript out of range", LoadFailure(lines));
+}
+
+TEST_F(LayerTableLoad, MissingFileIsFileNotFound) {
+  EXPECT_EQ("File not found", FailureOf([&] { LoadLayerTable(*console_, kInputChannel); }));
+}
+
+class Lookup : public ::testing::Test {
+ protected:
+  Lookup() {
+    harness_.SetLayer(0, "HEAD", "HEADER", 0, "A");
+    harness_.SetLayer(1, "1", "FIRST", 1, "A");
+    harness_.SetLayer(2, "10", "ROADS", 3, "B");
+    harness_.SetLayer(3, "10", "LATER", 4, "C");
+    harness_.SetLayer(256, "LAST", "LAST", 5, "D");
+    harness_.SetLayer(257, "HIDDEN", "NEVER", 6, "E");
+  }
+  std::pair<std::string, int> Find(std::string_view key) {
+    LookupLayer(harness_.state(), key);
+    return {harness_.state().layer.name, harness_.state().layer.entry};
+  }
+  testing::ConverterHarness harness_;
+};
+
+TEST_F(Lookup, FirstEqualKeyAmongEntriesOneTo256Wins) {
+  using Found = std::pair<std::string, int>;
+  EXPECT_EQ(Found("ROADS", 2), Find("10"));
+  EXPECT_EQ(Found("LAST", 256), Find("LAST"));
+  EXPECT_EQ(Found("FIRST", 1), Find("HEAD"));    // the file's first line takes no part
+  EXPECT_EQ(Found("FIRST", 1), Find("HIDDEN"));  // entries after 256 are never searched
+  EXPECT_EQ(Found("FIRST", 1), Find("roads"));
+  EXPECT_EQ(Found("FIRST", 1), Find("10 "));
+  EXPECT_EQ(Found("", 4), Find(""));  // the first entry that was not loaded
+}
+
+// Writes the groups of both emitters for an entity on the layer of the key.
+std::vector<std::string> Emitted(testing::ConverterHarness& harness, std::string_view key,
+                                 std::string_view letter, std::int16_t colour) {
+  return harness.Run(
+      [&](RunState& state) {
+        LookupLayer(state, key);
+        EmitLinetype(state, letter);
+        EmitColour(state, colour);
+      },
+      {});
+}
+
+TEST_F(Lookup, EmittersWriteOnlyWhatDiffersFromTheLayer) {
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(Lines(), Emitted(harness_, "10", "B", 3));
+  EXPECT_EQ(Lines({"  6", "DASHED"}), Emitted(harness_, "10", "D", 3));
+  EXPECT_EQ(Lines({" 62", " 2 "}), Emitted(harness_, "10", "B", 1));
+  EXPECT_EQ(Lines({"  6", "CONTINUOUS", " 62", " 15 "}), Emitted(harness_, "10", "H", 8));
+  EXPECT_EQ(Lines({"  6", "CONTINUOUS"}), Emitted(harness_, "10", "I", 3));
+  EXPECT_EQ(Lines({"  6", "DOT"}), Emitted(harness_, "10", "BX", 3));  // two letters differ
+  EXPECT_EQ(Lines({" 62", " 0 "}), Emitted(harness_, "10", "B", 0));
+  EXPECT_EQ(Lines({" 62", " 0 "}), Emitted(harness_, "10", "B", 15));
+  EXPECT_EQ(Lines({" 62", " 13 "}), Emitted(harness_, "10", "B", 14));
+}
+
+TEST_F(Lookup, ValuesOutsideTheTablesFailOnlyWhenTheyDiffer) {
+  harness_.SetLayer(4, "ODD", "ODD", 20, "Z");
+  EXPECT_EQ(std::vector<std::string>(), Emitted(harness_, "ODD", "Z", 20));
+  auto failure = [&](std::string_view letter, std::int16_t colour) {
+    return FailureOf([&] { Emitted(harness_, "10", letter, colour); });
+  };
+  EXPECT_EQ("Subscript out of range", failure("B", 16));
+  EXPECT_EQ("Subscript out of range", failure("B", -1));
+  EXPECT_EQ("Subscript out of range", failure("J", 3));
+  EXPECT_EQ("Subscript out of range", failure("h", 3));
+  EXPECT_EQ("Subscript out of range", failure("@", 3));
+  EXPECT_EQ("Subscript out of range", failure("\xC8", 3));
+  EXPECT_EQ("Illegal function call", failure("", 3));
+}
+
+TEST(SnapLeroySize, SizesOfTheTableStayOthersGoDown) {
+  EXPECT_EQ("100", SnapLeroySize("100"));
+  EXPECT_EQ("99.6", SnapLeroySize("99.6"));
+  EXPECT_EQ("100.4", SnapLeroySize("100.4"));
+  EXPECT_EQ("175", SnapLeroySize("175"));
+  EXPECT_EQ("80", SnapLeroySize("90"));
+  EXPECT_EQ("40", SnapLeroySize("10"));
+  EXPECT_EQ("40", SnapLeroySize("-5"));
+  EXPECT_EQ("500", SnapLeroySize("600"));
+  EXPECT_EQ("500", SnapLeroySize("625"));
+  EXPECT_EQ("425", SnapLeroySize("499"));
+  EXPECT_EQ("40", SnapLeroySize(""));
+  EXPECT_EQ("Overflow", FailureOf([] { SnapLeroySize("40000"); }));
+}
+
+}  // namespace
+}  // namespace sheetcvt
