@@ -1,0 +1,259 @@
+// Whole runs of markcvt: golden cases in-process, the source-as-target refusal, attribute
+// values read back by ezdxf, and the real program with keys piped.
+#include "markcvt/markcvt.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <set>
+
+#include "tests/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tarnel_test::DataDir;
+using tarnel_test::ExpectDxfReadable;
+using tarnel_test::LineDiff;
+using tarnel_test::MakeScriptedConsole;
+using tarnel_test::ReadDataLines;
+using tarnel_test::ReadDosLines;
+using tarnel_test::ReadFileBytes;
+using tarnel_test::TempDir;
+using tarnel_test::WriteDosLines;
+
+fs::path CasesDir() { return DataDir() / "markcvt"; }
+
+std::vector<std::string> CaseNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(CasesDir())) {
+    if (entry.is_directory()) names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> FileNames(const fs::path& dir) {
+  std::vector<std::string> names;
+  if (!fs::exists(dir)) return names;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> OptionalLines(const fs::path& path) {
+  return fs::exists(path) ? ReadDataLines(path) : std::vector<std::string>();
+}
+
+// INSERT, ATTRIB and SEQEND counts of a point block file: three attributes per point.
+std::map<std::string, int> PointBlockCounts(const std::vector<std::string>& lines) {
+  int inserts = 0;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (lines[i] == "INSERT" && lines[i - 1] == "  0") ++inserts;
+  }
+  if (inserts == 0) return {};
+  return {{"INSERT", inserts}, {"ATTRIB", 3 * inserts}, {"SEQEND", inserts}};
+}
+
+bool IsDxfName(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+  return name.size() > 4 && name.substr(name.size() - 4) == ".dxf";
+}
+
+// A case folder holds input/ (copied with CR LF line ends into a fresh directory), command (the
+// command tail; none: the dialogue), script (answers and keys, one a line), expected/ (every
+// file the run must leave besides the inputs), screen (the log of the run) and status.
+class GoldenCase : public testing::TestWithParam<std::string> {};
+
+TEST_P(GoldenCase, WritesTheExpectedFiles) {
+  const fs::path dir = CasesDir() / GetParam();
+  TempDir temp;
+  std::map<std::string, std::string> inputs;
+  for (const std::string& name : FileNames(dir / "input")) {
+    WriteDosLines(name, ReadDataLines(dir / "input" / name));
+    inputs[name] = ReadFileBytes(name);
+  }
+  const std::vector<std::string> command = OptionalLines(dir / "command");
+  auto console = MakeScriptedConsole("markcvt", OptionalLines(dir / "script"));
+  const int status = RunMarkcvt(*console, command.empty() ? "" : command.front());
+
+  const std::vector<std::string> statusLines = OptionalLines(dir / "status");
+  EXPECT_EQ(statusLines.empty() ? 0 : std::stoi(statusLines.front()), status);
+  EXPECT_EQ(0u, console.keyboard->Remaining()) << "script not used up";
+  if (fs::exists(dir / "screen")) {
+    EXPECT_EQ("", LineDiff(ReadDataLines(dir / "screen"), console.LogLines())) << "screen";
+  }
+  std::set<std::string> expectedNames;
+  for (const auto& [name, bytes] : inputs) {
+    expectedNames.insert(name);
+    EXPECT_EQ(bytes, ReadFileBytes(name)) << name << " was changed";
+  }
+  for (const std::string& name : FileNames(dir / "expected")) {
+    expectedNames.insert(name);
+    if (!fs::exists(name)) {
+      ADD_FAILURE() << name << " was not written";
+      continue;
+    }
+    const std::vector<std::string> expected = ReadDataLines(dir / "expected" / name);
+    EXPECT_EQ("", LineDiff(expected, ReadDosLines(name))) << name;
+    if (IsDxfName(name)) ExpectDxfReadable(name, PointBlockCounts(expected), false);
+  }
+  const std::vector<std::string> left = FileNames(temp.path());
+  EXPECT_EQ(std::vector<std::string>(expectedNames.begin(), expectedNames.end()), left)
+      << "files left in the directory";
+}
+
+INSTANTIATE_TEST_SUITE_P(Markcvt, GoldenCase, testing::ValuesIn(CaseNames()),
+                         [](const auto& info) { return info.param; });
+
+const std::vector<std::string> kThreePoints = {
+    "PT,NORTH,EAST,ELEV,DESC",
+    "1,5000.25,2000.5,101.379,edge of pavement",
+    "2,5010,2010,100,IP 10+50",
+    "3,5020,2020,-3.456,",
+};
+
+TEST(Markcvt, RefusesATargetThatNamesTheSource) {
+  for (const char* target : {"pts.txt", "PTS.TXT", "./sub/../pts.txt", "sub\\..\\Pts.Txt"}) {
+    SCOPED_TRACE(target);
+    TempDir temp;
+    fs::create_directory("sub");
+    WriteDosLines("DC_LAYER", {});
+    WriteDosLines("pts.txt", kThreePoints);
+    const std::string before = ReadFileBytes("pts.txt");
+    auto console = MakeScriptedConsole("markcvt", {"N", "Y"});
+    EXPECT_EQ(1, RunMarkcvt(*console, std::string("pts.txt ") + target + " 50 .08 2"));
+    EXPECT_EQ("File already open in markcvt", console.LogLines().back());
+    EXPECT_EQ(before, ReadFileBytes("pts.txt"));
+  }
+}
+
+// The Debian ezdxf lives in the system interpreter.
+std::string PythonWithEzdxf() {
+  for (const char* python : {"/usr/bin/python3", "python3"}) {
+    const std::string probe = std::string(python) + " -c 'import ezdxf' 2>/dev/null";
+    if (std::system(probe.c_str()) == 0) return python;
+  }
+  return "";
+}
+
+std::vector<std::string> CommandOutput(const std::string& command) {
+  std::vector<std::string> lines;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return lines;
+  char buffer[4096];
+  std::string text;
+  for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    text.append(buffer, got);
+  pclose(pipe);
+  for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
+    end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+TEST(Markcvt, AttributeValuesReadBackByEzdxf) {
+  TempDir temp;
+  WriteDosLines("DC_LAYER", {"EDGE OF PAVEMENT                       ep"});
+  WriteDosLines("pts.txt", kThreePoints);
+  auto console = MakeScriptedConsole("markcvt", {"N", "Y"});
+  ASSERT_EQ(0, RunMarkcvt(*console, "pts.txt out.dxf 50 0.08 2 misc 1"));
+  const std::vector<std::string> lines = ReadDosLines("OUT.DXF");
+  ASSERT_EQ(218u, lines.size());
+  EXPECT_EQ((std::vector<std::string>{"  8", "ONE", "0", "ENDSEC", "0", "EOF"}),
+            std::vector<std::string>(lines.end() - 6, lines.end()));
+
+  const std::string python = PythonWithEzdxf();
+  if (python.empty()) GTEST_SKIP() << "ezdxf is not installed";
+  std::ofstream("read.py") << R"(import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for insert in doc.modelspace().query("INSERT"):
+    print(insert.dxf.name, insert.dxf.layer, "%.6f %.6f %.9f" % (insert.dxf.insert.x,
+          insert.dxf.insert.y, insert.dxf.xscale))
+    for attrib in insert.attribs:
+        print(" ", attrib.dxf.tag, attrib.dxf.layer, repr(attrib.dxf.text),
+              "%.6f %.6f %.9f" % (attrib.dxf.insert.x, attrib.dxf.insert.y, attrib.dxf.height))
+)";
+  EXPECT_EQ("", LineDiff(
+                    {
+                        "POINT EP 2000.500000 5000.250000 48.019206610",
+                        "  ELEV ELEV '101.37' 2000.500000 4990.646159 3.999999911",
+                        "  POINT PNTS '1' 2000.500000 5005.051921 3.999999911",
+                        "  DESC DESC 'edge of pavement' 2005.301921 4997.849040 3.999999911",
+                        "POINT STATION 2010.000000 5010.000000 48.019206610",
+                        "  ELEV ELEV '100.00' 2010.000000 5000.396159 3.999999911",
+                        "  POINT PNTS '2' 2010.000000 5014.801921 3.999999911",
+                        "  DESC DESC 'IP 10+50' 2014.801921 5007.599040 3.999999911",
+                        "POINT MISC 2020.000000 5020.000000 48.019206610",
+                        "  ELEV ELEV '-3.45' 2020.000000 5010.396159 3.999999911",
+                        "  POINT PNTS '3' 2020.000000 5024.801921 3.999999911",
+                        "  DESC DESC '' 2024.801921 5017.599040 3.999999911",
+                    },
+                    CommandOutput(python + " read.py OUT.DXF 2>&1")));
+}
+
+// The real program, its keys piped and its screen redirected.
+struct ProgramRun {
+  int status = -1;
+  std::vector<std::string> output;
+};
+
+ProgramRun RunProgram(const std::string& keys, const std::string& arguments) {
+  std::ofstream("keys") << keys;
+  ProgramRun run;
+  run.output =
+      CommandOutput(std::string(MARKCVT_BINARY) + " " + arguments + " <keys 2>stderr.txt; echo $?");
+  if (!run.output.empty()) {
+    run.status = std::stoi(run.output.back());
+    run.output.pop_back();
+  }
+  return run;
+}
+
+TEST(MarkcvtProgram, AcceptsTheTableFromPipedKeys) {
+  TempDir temp;
+  WriteDosLines("DC_LAYER", {});
+  WriteDosLines("pts.txt", kThreePoints);
+  const ProgramRun run = RunProgram("NY", "pts.txt out.dxf 50 0.08 2 misc 1");
+  EXPECT_EQ(0, run.status);
+  ASSERT_FALSE(run.output.empty());
+  EXPECT_EQ("File OUT.DXF is now ready to import into AutoCAD", run.output.back());
+  EXPECT_EQ(218u, ReadDosLines("OUT.DXF").size());
+  EXPECT_TRUE(fs::exists("printer.txt"));
+  EXPECT_EQ("", ReadFileBytes("stderr.txt"));
+}
+
+TEST(MarkcvtProgram, EndOfKeysInTheReviewIsReportedNotAwaited) {
+  TempDir temp;
+  WriteDosLines("DC_LAYER", {});
+  WriteDosLines("pts.txt", kThreePoints);
+  const ProgramRun run = RunProgram("Nx", "pts.txt out.dxf 50 0.08 2 misc 1");
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ("Input past end of file in markcvt\n", ReadFileBytes("stderr.txt"));
+  EXPECT_FALSE(fs::exists("OUT.DXF"));
+}
+
+TEST(MarkcvtProgram, PrinterNamedByTheEnvironment) {
+  TempDir temp;
+  WriteDosLines("DC_LAYER", {});
+  WriteDosLines("pts.txt", kThreePoints);
+  const ProgramRun run = RunProgram("NY", "pts.txt out.dxf 50 0.08 2 misc 1");
+  ASSERT_EQ(0, run.status);
+  const std::string listing = ReadFileBytes("printer.txt");
+  fs::remove("printer.txt");
+  setenv("TARNEL_PRINTER", "listing.prn", 1);
+  const ProgramRun named = RunProgram("NY", "pts.txt out.dxf 50 0.08 2 misc 1");
+  unsetenv("TARNEL_PRINTER");
+  EXPECT_EQ(0, named.status);
+  EXPECT_FALSE(fs::exists("printer.txt"));
+  EXPECT_EQ(listing, ReadFileBytes("listing.prn"));
+}
+
+}  // namespace

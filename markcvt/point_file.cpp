@@ -1,0 +1,102 @@
+// Reading Tarnel point files and the description table DC_LAYER.
+#include "markcvt/point_file.h"
+
+#include <algorithm>
+
+#include "textio/format.h"
+
+namespace markcvt {
+namespace {
+
+constexpr std::size_t kCodeColumns = 39;
+constexpr std::size_t kStationColumns = 31;  // a "+" beyond these is part of the text
+
+// Only the blank counts, as everywhere in the system: tabs stay.
+std::string_view TrimBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string DescriptionKey(std::string_view description) {
+  if (description.empty()) return std::string(kNoDescriptionKey);
+  if (description.substr(0, kStationColumns).find('+') != std::string_view::npos) {
+    return std::string(kStationKey);
+  }
+  return textio::UpperCase(description);
+}
+
+}  // namespace
+
+std::optional<PointRecord> ParsePointLine(std::string_view rawLine) {
+  const std::string_view line = TrimBlanks(rawLine);
+  if (line.empty()) return std::nullopt;
+
+  // The four numeric fields end at the first four commas; the description may hold more.
+  std::size_t commas[4];
+  std::size_t from = 0;
+  for (std::size_t& comma : commas) {
+    comma = line.find(',', from);
+    if (comma == std::string_view::npos) textio::Fail(textio::kIllegalFunctionCall);
+    from = comma + 1;
+  }
+  const auto field = [&](int i) {
+    const std::size_t start = i == 0 ? 0 : commas[i - 1] + 1;
+    return line.substr(start, commas[i] - start);
+  };
+
+  PointRecord record;
+  record.number = textio::ToInt16(textio::ParseNumber(field(0)));
+  record.y = textio::ParseNumber(field(1));
+  record.x = textio::ParseNumber(field(2));
+  record.elevation = textio::ParseNumber(field(3));
+  // Title lines have words for coordinates, so they arrive here as the point 0,0.
+  if (record.x == 0 && record.y == 0) return std::nullopt;
+  record.description = std::string(TrimBlanks(line.substr(commas[3] + 1)));
+  record.key = DescriptionKey(record.description);
+  return record;
+}
+
+std::optional<PointRecord> ReadPointRecord(textio::Console& console, int channel) {
+  std::string line;
+  while (!console.AtEnd(channel)) {
+    console.ReadLine(channel, line);
+    if (auto record = ParsePointLine(line)) return record;
+  }
+  return std::nullopt;
+}
+
+void DescriptionTable::AddLine(std::string_view line) {
+  const std::string_view code = TrimBlanks(line.substr(0, kCodeColumns));
+  if (code.empty()) return;
+  if (entries_.size() == kMaxDescriptions) textio::Fail(textio::kSubscriptOutOfRange);
+  const std::string_view layer =
+      line.size() > kCodeColumns ? TrimBlanks(line.substr(kCodeColumns)) : std::string_view();
+  entries_.push_back({textio::UpperCase(code), textio::UpperCase(layer)});
+  firstByCode_.emplace(entries_.back().code, static_cast<int>(entries_.size()) - 1);
+}
+
+const DescriptionEntry* DescriptionTable::Find(std::string_view key) const {
+  const auto found = firstByCode_.find(key);
+  return found == firstByCode_.end() ? nullptr : &entries_[found->second];
+}
+
+DescriptionTable LoadDescriptionTable(textio::Console& console, int channel) {
+  DescriptionTable table;
+  std::string line;
+  while (!console.AtEnd(channel)) {
+    console.ReadLine(channel, line);
+    table.AddLine(line);
+  }
+  return table;
+}
+
+LayerKey ResolveLayerKey(const DescriptionTable& descriptions, std::string_view key) {
+  const DescriptionEntry* entry = descriptions.Find(key);
+  if (entry != nullptr && !entry->layerName.empty()) return {entry->layerName, true};
+  LayerKey unmapped{std::string(key), false};
+  std::replace(unmapped.name.begin(), unmapped.name.end(), ' ', '_');
+  return unmapped;
+}
+
+}  // namespace markcvt
