@@ -1,11 +1,93 @@
-// Text records: passed over, their payload read and nothing written, until this converter is built.
+// Text records: one upright TEXT whose insertion point is the start of its baseline, with a
+// text style named after the nearest Leroy lettering size; the lettering rules that text on an
+// arc shares are here too.
+#include <cmath>
+
 #include "sheetcvt/converters/converters.h"
+#include "sheetcvt/converters/lettering.h"
+#include "sheetcvt/dxf.h"
+#include "sheetcvt/entity_file.h"
+#include "sheetcvt/tables.h"
+#include "textio/format.h"
 
 namespace sheetcvt {
 
+namespace {
+
+// The offsets from the reference corner, in text heights, are the 32-bit reals of 0.11 and 1.22.
+constexpr double kAlongFactor = 0.11f;
+constexpr double kAcrossFactor = 1.22f;
+
+}  // namespace
+
+Lettering ReadLettering(RunState& state) {
+  Lettering lettering;
+  lettering.key = ReadTextField(state);
+  lettering.colour = ReadInt16Field(state);
+  lettering.text = ReadTextField(state);
+  ReadField(state);  // a whole number that no output depends on
+  lettering.size = ReadSingleField(state);
+  ReadField(state);  // a number that no output depends on
+  return lettering;
+}
+
+std::string TextStyleName(const RunState& state, float size, double height) {
+  // In feet the style number is the size in thousandths (a 32-bit product); in meters it is the
+  // whole part of the height at the drawing scale.
+  const std::string number =
+      state.scale.feet
+          ? textio::NumberText(size * 1000.0f)
+          : textio::NumberText(std::floor(static_cast<double>(state.scale.drawingScale) * height));
+  return "L" + SnapLeroySize(TrimBlanks(number));
+}
+
+SurveyPoint InsertionPoint(const SurveyPoint& corner, double azimuth, double height,
+                           double direction) {
+  const SurveyPoint along =
+      PolarPoint(corner.north, corner.east, azimuth, kAlongFactor * height * direction);
+  return PolarPoint(along.north, along.east, azimuth + direction * kHalfPi,
+                    kAcrossFactor * height * direction);
+}
+
+std::string DxfTextValue(std::string_view text) {
+  std::string value;
+  value.reserve(text.size());
+  for (char c : text) {
+    if (c == kDegreeSign.front()) {
+      value += kDxfDegreeSign;
+    } else {
+      value += c;
+    }
+  }
+  return value;
+}
+
+void WriteTextEntity(RunState& state, std::int16_t colour, const SurveyPoint& insertion,
+                     double height, std::string_view value, double azimuth,
+                     std::string_view style) {
+  // A TEXT takes its linetype from its layer: it carries no "  6" group.
+  WriteEntityStart(state, "TEXT");
+  EmitColour(state, colour);
+  WriteRealGroup(state, " 10", insertion.east);
+  WriteRealGroup(state, " 20", insertion.north);
+  WriteRealGroup(state, " 40", height);
+  WriteGroup(state, "  1", value);
+  WriteRealGroup(state, " 50", AzimuthToDxfAngle(WrapAngle(azimuth)));
+  WriteGroup(state, "  7", style);
+}
+
 void ConvertText(RunState& state) {
   CountDown(state, Kind::kText);
-  for (int i = 0; i < 9; ++i) ReadField(state);
+  const Lettering lettering = ReadLettering(state);
+  SurveyPoint corner;
+  corner.north = ReadDoubleField(state);
+  corner.east = ReadDoubleField(state);
+  const double azimuth = ReadDoubleField(state);
+  LookupLayer(state, lettering.key);
+  const double height = GroundSize(state.scale, lettering.size);
+  WriteTextEntity(state, lettering.colour, InsertionPoint(corner, azimuth, height, 1), height,
+                  DxfTextValue(lettering.text), azimuth,
+                  TextStyleName(state, lettering.size, height));
 }
 
 }  // namespace sheetcvt
