@@ -67,7 +67,7 @@ bool IsDxfName(std::string name) {
 
 // A case folder holds input/ (copied with CR LF line ends into a fresh directory), command (the
 // command tail; none: the dialogue), script (answers and keys, one a line), expected/ (every
-// file the run must leave besides the inputs), screen (the log of the run) and status.
+// file the run must leave besides the inputs), screen (the log of the run) and status (none: 0).
 class GoldenCase : public testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenCase, WritesTheExpectedFiles) {
@@ -85,9 +85,7 @@ TEST_P(GoldenCase, WritesTheExpectedFiles) {
   const std::vector<std::string> statusLines = OptionalLines(dir / "status");
   EXPECT_EQ(statusLines.empty() ? 0 : std::stoi(statusLines.front()), status);
   EXPECT_EQ(0u, console.keyboard->Remaining()) << "script not used up";
-  if (fs::exists(dir / "screen")) {
-    EXPECT_EQ("", LineDiff(ReadDataLines(dir / "screen"), console.LogLines())) << "screen";
-  }
+  EXPECT_EQ("", LineDiff(OptionalLines(dir / "screen"), console.LogLines())) << "screen";
   std::set<std::string> expectedNames;
   for (const auto& [name, bytes] : inputs) {
     expectedNames.insert(name);
@@ -106,6 +104,18 @@ TEST_P(GoldenCase, WritesTheExpectedFiles) {
   const std::vector<std::string> left = FileNames(temp.path());
   EXPECT_EQ(std::vector<std::string>(expectedNames.begin(), expectedNames.end()), left)
       << "files left in the directory";
+
+  if (HasFailure()) {
+    // What the run left, for a look at the difference or for a deliberate new expectation.
+    const fs::path actual = fs::path(testing::TempDir()) / "markcvt-actual" / GetParam();
+    fs::remove_all(actual);
+    fs::create_directories(actual);
+    for (const std::string& name : left) {
+      if (!inputs.count(name)) fs::copy_file(name, actual / name);
+    }
+    std::ofstream(actual / "screen") << *console.log;
+    ADD_FAILURE() << "the run's files are in " << actual;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Markcvt, GoldenCase, testing::ValuesIn(CaseNames()),
