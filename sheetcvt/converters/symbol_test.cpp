@@ -173,9 +173,10 @@ TEST_F(SymbolConverter, PointCoordinatesArePrintedNumbersWithAnEExponent) {
       {"-3000.25", "-3000.25 "},
       {"0", " 0 "},
       {"0.07654321098765432", " 7.654321098765432E-02 "},
-      {"-0.0123456789012345", "-1.23456789012345E-02 "},
+      {"-0.0123456789012345", "-.0123456789012345 "},  // 15 digits need no exponent
+      {"-0.01234567890123456", "-1.234567890123456E-02 "},
       {"1E16", " 1E+16 "},
-      {"12345678901234567", " 1.234567890123457E+17 "},
+      {"12345678901234567", " 1.234567890123457E+16 "},
       {"1D-100", " 1E-100 "},
   };
   for (const auto& c : cases) {
@@ -212,7 +213,7 @@ TEST_F(SymbolConverter, PointWithAnExponentIsReadBackAsItsValue) {
   const std::string read = RunCommand(
       "/usr/bin/python3 -c 'import ezdxf; p = ezdxf.readfile(\"check.dxf\").modelspace()[0]; "
       "print(repr(p.dxf.location.x), repr(p.dxf.location.y))'");
-  EXPECT_EQ("0.07654321098765432 1.234567890123457e+17\n", read);
+  EXPECT_EQ("0.07654321098765432 1.234567890123457e+16\n", read);
 }
 
 TEST_F(SymbolConverter, ValuesOutOfTheirKindsRangeStopTheRun) {

@@ -8,6 +8,7 @@
 #include "sheetcvt/dxf.h"
 #include "sheetcvt/entity_file.h"
 #include "sheetcvt/tables.h"
+#include "textio/error.h"
 #include "textio/format.h"
 
 namespace sheetcvt {
@@ -32,12 +33,16 @@ Lettering ReadLettering(RunState& state) {
 }
 
 std::string TextStyleName(const RunState& state, float size, double height) {
-  // In feet the style number is the size in thousandths (a 32-bit product); in meters it is the
+  // In feet the style number is the size in thousandths, a 32-bit product; in meters it is the
   // whole part of the height at the drawing scale.
-  const std::string number =
-      state.scale.feet
-          ? textio::NumberText(size * 1000.0f)
-          : textio::NumberText(std::floor(static_cast<double>(state.scale.drawingScale) * height));
+  std::string number;
+  if (state.scale.feet) {
+    const float thousandths = size * 1000.0f;
+    if (!std::isfinite(thousandths)) textio::Fail(textio::kOverflow);
+    number = textio::NumberText(thousandths);
+  } else {
+    number = textio::NumberText(std::floor(static_cast<double>(state.scale.drawingScale) * height));
+  }
   return "L" + SnapLeroySize(TrimBlanks(number));
 }
 
