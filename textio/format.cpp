@@ -1,1 +1,634 @@
+// Number texts, the text-to-number rule, format strings and the text operations.
 #include "textio/format.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "textio/error.h"
+
+namespace textio {
+namespace {
+
+constexpr std::array<std::uint64_t, 17> kPowersOfTen = [] {
+  std::array<std::uint64_t, 17> powers{};
+  powers[0] = 1;
+  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
+
+// A positive magnitude as digits x 10^exponent; digits has at most 16 decimal digits.
+struct Decimal {
+  std::uint64_t digits;
+  int exponent;
+};
+
+int DigitCount(std::uint64_t digits) {
+  int count = 1;
+  while (count < 17 && digits >= kPowersOfTen[count]) ++count;
+  return count;
+}
+
+// Rounds 16 digits to keep digits, the first dropped digit 5 or more going up; a carry through
+// every digit gives the single 1 of the next decade.
+Decimal RoundSixteenDigitsTo(Decimal value, int keep) {
+  if (keep >= 16) return value;
+  const int count = 16;
+  const std::uint64_t unit = kPowersOfTen[count - keep];
+  std::uint64_t kept = value.digits / unit;
+  const int exponent = value.exponent + (count - keep);
+  if (value.digits % unit >= unit / 2) ++kept;
+  if (kept == kPowersOfTen[keep]) return {kPowersOfTen[keep - 1], exponent + 1};
+  return {kept, exponent};
+}
+
+constexpr int kMaxFastScale = 27;
+
+constexpr std::array<std::uint64_t, kMaxFastScale + 1> kPowersOfFive = [] {
+  std::array<std::uint64_t, kMaxFastScale + 1> powers{};
+  powers[0] = 1;
+  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 5;
+  return powers;
+}();
+
+// The common case of RoundToSixteenDigits, from 10^-12 up to 2^53, in exact integer
+// arithmetic: magnitude = m / 2^j, so magnitude x 10^t = m x 5^t / 2^(j - t), and the 16
+// digits and the dropped rest fall out of one multiplication and one shift.
+std::optional<Decimal> RoundToSixteenDigitsFast(double magnitude) {
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const int biased = static_cast<int>(bits >> 52);
+  if (biased == 0 || biased > 1075) return std::nullopt;  // subnormal, or 2^53 and more
+  const std::uint64_t m = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
+  const int j = 1075 - biased;
+  const int decimalGuess = ((52 - j) * 78913) >> 18;  // floor(log10 magnitude), or one less
+  int t = 15 - decimalGuess;
+  if (t > kMaxFastScale) return std::nullopt;
+
+  __extension__ typedef unsigned __int128 Wide;
+  bool up = false;
+  auto scaled = [&](int scale) -> std::uint64_t {
+    const Wide product = static_cast<Wide>(m) * kPowersOfFive[scale];
+    const int shift = j - scale;
+    if (shift <= 0) {
+      up = false;
+      return static_cast<std::uint64_t>(product << -shift);
+    }
+    const auto whole = static_cast<std::uint64_t>(product >> shift);
+    const Wide rest = product - (static_cast<Wide>(whole) << shift);
+    up = rest >= (static_cast<Wide>(1) << (shift - 1));
+    return whole;
+  };
+  std::uint64_t digits = scaled(t);
+  if (digits >= kPowersOfTen[16]) digits = scaled(--t);
+  if (up && ++digits == kPowersOfTen[16]) return Decimal{kPowersOfTen[15], 1 - t};
+  return Decimal{digits, -t};
+}
+
+// The exact decimal expansion of magnitude (finite, > 0) rounded to 16 significant digits,
+// 5 going up. The 17-digit correctly rounded text decides every case except a 17th digit of
+// 5, which may stand for an exact tie or for a value just below or above one; only then the
+// whole exact expansion (at most 767 significant digits for a double) is written out.
+Decimal RoundToSixteenDigits(double magnitude) {
+  if (const std::optional<Decimal> fast = RoundToSixteenDigitsFast(magnitude)) return *fast;
+  char text[32];
+  const char* end =
+      std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 16).ptr;
+  // text: d.dddddddddddddddde+XX (17 digits, exponent of 2 or 3 digits)
+  auto leading = [](const char* scientific) {
+    std::uint64_t digits = static_cast<std::uint64_t>(scientific[0] - '0');
+    for (int i = 2; i <= 16; ++i)
+      digits = digits * 10 + static_cast<std::uint64_t>(scientific[i] - '0');
+    return digits;
+  };
+  std::uint64_t digits = leading(text);
+  char dropped = text[17];
+  if (dropped == '5') {
+    char exact[800];
+    std::to_chars(exact, exact + sizeof exact, magnitude, std::chars_format::scientific, 766);
+    digits = leading(exact);
+    dropped = exact[17];
+  }
+  int exponent = 0;
+  for (const char* p = text + 20; p != end; ++p) exponent = exponent * 10 + (*p - '0');
+  if (text[19] == '-') exponent = -exponent;
+  exponent -= 15;
+  if (dropped >= '5' && ++digits == kPowersOfTen[16]) return {kPowersOfTen[15], exponent + 1};
+  return {digits, exponent};
+}
+
+char* WriteDigits(char* out, std::uint64_t digits, int count) {
+  for (int i = count - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  }
+  return out + count;
+}
+
+// The number text of a real of the given digit budget and exponent letter.
+// Infinities and not-a-number cannot come out of the programs' arithmetic (an overflow stops
+// the program first); should one reach here it is written as the sign character then "INF",
+// or as " NAN", so that it can never be mistaken for a number.
+std::string RealText(double value, int budget, char exponentLetter) {
+  char text[48];
+  char* out = text;
+  *out++ = std::signbit(value) && value != 0 ? '-' : ' ';
+  if (std::isnan(value)) return " NAN";
+  if (std::isinf(value)) return std::string(text, out) + "INF";
+  if (value == 0) return " 0";
+
+  Decimal decimal = RoundToSixteenDigits(std::fabs(value));
+  decimal = RoundSixteenDigitsTo(decimal, budget);
+  while (decimal.digits % 10 == 0) {
+    decimal.digits /= 10;
+    ++decimal.exponent;
+  }
+  const int count = DigitCount(decimal.digits);
+  const int e = decimal.exponent;
+  const int before = e + count;  // digits before the decimal point
+
+  if (std::abs(e) <= budget && before <= budget) {
+    if (before <= 0) {
+      *out++ = '.';
+      out = std::fill_n(out, -before, '0');
+      out = WriteDigits(out, decimal.digits, count);
+    } else if (before >= count) {
+      out = WriteDigits(out, decimal.digits, count);
+      out = std::fill_n(out, before - count, '0');
+    } else {
+      char digits[20];
+      WriteDigits(digits, decimal.digits, count);
+      out = std::copy_n(digits, before, out);
+      *out++ = '.';
+      out = std::copy(digits + before, digits + count, out);
+    }
+  } else {
+    char digits[20];
+    WriteDigits(digits, decimal.digits, count);
+    *out++ = digits[0];
+    if (count > 1) {
+      *out++ = '.';
+      out = std::copy(digits + 1, digits + count, out);
+    }
+    const int power = before - 1;
+    *out++ = exponentLetter;
+    *out++ = power < 0 ? '-' : '+';
+    const int magnitude = std::abs(power);
+    out = WriteDigits(out, static_cast<std::uint64_t>(magnitude), magnitude >= 100 ? 3 : 2);
+  }
+  return std::string(text, out);
+}
+
+template <class Integer>
+std::string IntegerText(Integer value) {
+  char text[16];
+  text[0] = value < 0 ? '-' : ' ';
+  const auto magnitude = static_cast<std::uint32_t>(value < 0 ? -static_cast<std::int64_t>(value)
+                                                              : static_cast<std::int64_t>(value));
+  char* end = std::to_chars(text + 1, text + sizeof text, magnitude).ptr;
+  return std::string(text, end);
+}
+
+}  // namespace
+
+std::string NumberText(std::int16_t value) { return IntegerText(value); }
+std::string NumberText(std::int32_t value) { return IntegerText(value); }
+std::string NumberText(float value) { return RealText(value, 7, 'E'); }
+std::string NumberText(double value) { return RealText(value, 16, 'D'); }
+
+std::string PrintedNumberText(std::int16_t value) { return NumberText(value) + ' '; }
+std::string PrintedNumberText(std::int32_t value) { return NumberText(value) + ' '; }
+std::string PrintedNumberText(float value) { return NumberText(value) + ' '; }
+std::string PrintedNumberText(double value) { return NumberText(value) + ' '; }
+
+// --- Format strings ---------------------------------------------------------------------
+
+namespace {
+
+constexpr int kMaxDigitField = 24;
+
+// One field of a format: a run of "#" (numeric) or a backslash, blanks and a backslash.
+struct Field {
+  std::size_t start;  // position in the format
+  std::size_t width;
+  bool numeric;
+};
+
+// The field starting at position, if one does: numeric runs of "#", or "\", blanks, "\".
+std::optional<Field> FieldAt(std::string_view format, std::size_t position) {
+  if (format[position] == '#') {
+    std::size_t end = position;
+    while (end < format.size() && format[end] == '#') ++end;
+    return Field{position, end - position, true};
+  }
+  if (format[position] == '\\') {
+    std::size_t end = position + 1;
+    while (end < format.size() && format[end] == ' ') ++end;
+    if (end < format.size() && format[end] == '\\')
+      return Field{position, end + 1 - position, false};
+  }
+  return std::nullopt;
+}
+
+std::vector<Field> FindFields(std::string_view format) {
+  std::vector<Field> fields;
+  for (std::size_t position = 0; position < format.size();) {
+    const std::optional<Field> field = FieldAt(format, position);
+    if (!field) {
+      ++position;
+      continue;
+    }
+    if (field->numeric && field->width > kMaxDigitField) Fail(kIllegalFunctionCall);
+    fields.push_back(*field);
+    position += field->width;
+  }
+  if (fields.empty()) Fail(kIllegalFunctionCall);
+  return fields;
+}
+
+// The decimal digits of a whole, finite, non-negative value, exactly.
+std::string WholeDigits(double whole) {
+  char text[320];
+  char* end = std::to_chars(text, text + sizeof text, whole, std::chars_format::fixed, 0).ptr;
+  return std::string(text, end);
+}
+
+// A value rounded to a whole number, halves away from zero, right-aligned in width columns.
+// A text longer by 1 to 4 columns is written whole after a "%". Still wider values, and
+// infinities, come out as "%" and the value's 64-bit number text without its blank sign, so
+// a field never turns into hundreds of digits.
+void AppendNumericField(std::string& line, double value, std::size_t width) {
+  const double whole = std::round(value);
+  if (std::isfinite(whole)) {
+    std::string text(value < 0 ? 1 : 0, '-');
+    text += WholeDigits(std::fabs(whole));
+    if (text.size() <= width) {
+      line.append(width - text.size(), ' ');
+      line += text;
+      return;
+    }
+    if (text.size() <= width + 4) {
+      line += '%';
+      line += text;
+      return;
+    }
+  }
+  const std::string number = NumberText(std::isfinite(whole) ? whole : value);
+  line += '%';
+  line.append(number, number[0] == ' ' ? 1 : 0);
+}
+
+void AppendStringField(std::string& line, std::string_view text, std::size_t width) {
+  const std::string_view kept = text.substr(0, width);
+  line += kept;
+  line.append(width - kept.size(), ' ');
+}
+
+}  // namespace
+
+std::string FormatUsing(std::string_view format, std::initializer_list<FormatItem> items) {
+  const std::vector<Field> fields = FindFields(format);
+  // The literal text after field i runs to the next field, or to the end of the format.
+  auto literalAfter = [&](std::size_t i) {
+    const std::size_t start = fields[i].start + fields[i].width;
+    const std::size_t end = i + 1 < fields.size() ? fields[i + 1].start : format.size();
+    return format.substr(start, end - start);
+  };
+  const std::string_view lead = format.substr(0, fields[0].start);
+
+  std::string line(lead);
+  std::size_t next = 0;
+  for (const FormatItem& item : items) {
+    if (next == fields.size()) {
+      next = 0;
+      line += lead;
+    }
+    const Field& field = fields[next];
+    if (const auto* text = std::get_if<std::string_view>(&item)) {
+      if (field.numeric) Fail(kTypeMismatch);
+      AppendStringField(line, *text, field.width);
+    } else {
+      if (!field.numeric) Fail(kTypeMismatch);
+      const double value = std::visit(
+          [](auto number) -> double {
+            if constexpr (std::is_arithmetic_v<decltype(number)>) {
+              return number;
+            } else {
+              return 0;
+            }
+          },
+          item);
+      AppendNumericField(line, value, field.width);
+    }
+    line += literalAfter(next);
+    ++next;
+  }
+  return line;
+}
+
+// --- Text to number ---------------------------------------------------------------------
+
+namespace {
+
+bool IsLeadingSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool IsInnerSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int RadixDigit(char c, int radix) {
+  int digit = 99;
+  if (IsDigit(c))
+    digit = c - '0';
+  else if (c >= 'A' && c <= 'F')
+    digit = c - 'A' + 10;
+  else if (c >= 'a' && c <= 'f')
+    digit = c - 'a' + 10;
+  return digit < radix ? digit : -1;
+}
+
+// "&H" hexadecimal, "&O" or a bare "&" octal. A pattern whose upper 16 bits are zero is a
+// 16-bit integer (FFFF is -1) unless a trailing "&" asks for the 32-bit integer; a pattern
+// beyond 32 bits is an overflow. The trailing "&" belongs to the number only after a digit.
+ScannedNumber ScanRadix(std::string_view text, std::size_t position) {
+  ++position;
+  int radix = 8;
+  if (position < text.size() && (text[position] == 'H' || text[position] == 'h')) {
+    radix = 16;
+    ++position;
+  } else if (position < text.size() && (text[position] == 'O' || text[position] == 'o')) {
+    ++position;
+  }
+  std::uint64_t pattern = 0;
+  bool anyDigit = false;
+  bool overflow = false;
+  for (int digit; position < text.size() && (digit = RadixDigit(text[position], radix)) >= 0;
+       ++position) {
+    pattern = pattern * static_cast<std::uint64_t>(radix) + static_cast<std::uint64_t>(digit);
+    if (pattern > 0xFFFFFFFFULL) {
+      overflow = true;
+      pattern &= 0xFFFFFFFFULL;  // only the flag matters from here on; keeps the sum bounded
+    }
+    anyDigit = true;
+  }
+  bool wide = pattern > 0xFFFF;
+  if (anyDigit && position < text.size() && text[position] == '&') {
+    wide = true;
+    ++position;
+  }
+  if (overflow) return {0, position, true};
+  const auto bits32 = static_cast<std::uint32_t>(pattern);
+  const double value = wide ? static_cast<std::int32_t>(bits32)
+                            : static_cast<std::int16_t>(static_cast<std::uint16_t>(bits32));
+  return {value, position, false};
+}
+
+// The significant characters of a decimal number, gathered for std::from_chars: a short
+// number stays on the stack, a long one (thousands of digits) spills to the heap.
+class CleanNumber {
+ public:
+  void Add(char c) {
+    if (size_ < sizeof local_) {
+      local_[size_++] = c;
+      return;
+    }
+    if (heap_.empty()) heap_.assign(local_, size_);
+    heap_ += c;
+    ++size_;
+  }
+  void AddExponent(std::int64_t exponent) {
+    char text[24];
+    text[0] = 'e';
+    char* end = std::to_chars(text + 1, text + sizeof text, exponent).ptr;
+    for (const char* p = text; p != end; ++p) Add(*p);
+  }
+  std::string_view View() const {
+    return size_ <= sizeof local_ ? std::string_view(local_, size_) : std::string_view(heap_);
+  }
+
+ private:
+  char local_[64];
+  std::size_t size_ = 0;
+  std::string heap_;
+};
+
+// Exponent digits saturate here: no text is long enough for the mantissa to bring such an
+// exponent back into range.
+constexpr std::int64_t kExponentLimit = 1'000'000'000;
+
+// The power of ten of the first nonzero digit of a gathered mantissa ("-12.5" gives 1).
+std::int64_t LeadingPower(std::string_view mantissa) {
+  std::size_t point = mantissa.find('.');
+  if (point == std::string_view::npos) point = mantissa.size();
+  const std::size_t lead = mantissa.find_first_of("123456789");
+  return lead < point ? static_cast<std::int64_t>(point - lead) - 1
+                      : -static_cast<std::int64_t>(lead - point);
+}
+
+ScannedNumber ScanDecimal(std::string_view text, std::size_t position) {
+  std::size_t end = position;
+  // The next character that is not a blank, tab, line feed or carriage return; 0 at the end.
+  auto peek = [&]() -> char {
+    while (position < text.size() && IsInnerSpace(text[position])) ++position;
+    return position < text.size() ? text[position] : '\0';
+  };
+  auto take = [&]() { end = ++position; };
+
+  CleanNumber clean;
+  std::size_t digits = 0;
+  char c = peek();
+  if (c == '+' || c == '-') {
+    if (c == '-') clean.Add('-');
+    take();
+    c = peek();
+  }
+  for (; IsDigit(c); c = peek(), ++digits) {
+    clean.Add(c);
+    take();
+  }
+  if (c == '.') {
+    clean.Add('.');
+    take();
+    for (c = peek(); IsDigit(c); c = peek(), ++digits) {
+      clean.Add(c);
+      take();
+    }
+  }
+  // An exponent letter belongs to the number only after a digit: "E5" alone is no number.
+  std::int64_t exponent = 0;
+  if (digits > 0 && (c == 'E' || c == 'e' || c == 'D' || c == 'd')) {
+    take();
+    c = peek();
+    const bool negative = c == '-';
+    if (c == '+' || c == '-') {
+      take();
+      c = peek();
+    }
+    for (; IsDigit(c); c = peek()) {
+      exponent = std::min(exponent * 10 + (c - '0'), kExponentLimit);
+      take();
+    }
+    if (negative) exponent = -exponent;
+  }
+  if (digits == 0) return {0, end, false};
+
+  const std::size_t mantissaSize = clean.View().size();
+  if (exponent != 0) clean.AddExponent(exponent);
+  const std::string_view number = clean.View();
+  double value = 0;
+  const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Too large is an overflow, too small is zero.
+    return {0, end, LeadingPower(number.substr(0, mantissaSize)) + exponent > 0};
+  }
+  return {value == 0 ? 0.0 : value, end, false};  // no negative zero
+}
+
+}  // namespace
+
+ScannedNumber ScanNumber(std::string_view text) {
+  std::size_t position = 0;
+  while (position < text.size() && IsLeadingSpace(text[position])) ++position;
+  if (position < text.size() && text[position] == '&') return ScanRadix(text, position);
+  return ScanDecimal(text, position);
+}
+
+double ParseNumber(std::string_view text) {
+  const ScannedNumber scanned = ScanNumber(text);
+  if (scanned.overflow) Fail(kOverflow);
+  return scanned.value;
+}
+
+// --- Kind conversions -------------------------------------------------------------------
+
+namespace {
+
+// The nearest whole number, halves going to the even one, whatever the rounding mode.
+double RoundHalfEven(double value) {
+  const double below = std::floor(value);
+  const double fraction = value - below;  // exact for every double
+  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2) != 0)) return below + 1;
+  return below;
+}
+
+template <class Integer>
+Integer ToInteger(double value) {
+  const double whole = RoundHalfEven(value);
+  if (!(whole >= std::numeric_limits<Integer>::min() &&
+        whole <= std::numeric_limits<Integer>::max())) {
+    Fail(kOverflow);
+  }
+  return static_cast<Integer>(whole);
+}
+
+}  // namespace
+
+std::int16_t ToInt16(double value) { return ToInteger<std::int16_t>(value); }
+std::int32_t ToInt32(double value) { return ToInteger<std::int32_t>(value); }
+
+float ToSingle(double value) {
+  // From the largest float plus half its last place up, the nearest float is infinite.
+  constexpr double kFirstBeyond = 0x1.ffffffp127;
+  if (!(std::fabs(value) < kFirstBeyond)) Fail(kOverflow);
+  return static_cast<float>(value);
+}
+
+std::string HexText(std::int32_t value) {
+  char text[8];
+  char* end = std::to_chars(text, text + sizeof text, static_cast<std::uint32_t>(value), 16).ptr;
+  std::string hex(text, end);
+  for (char& c : hex) {
+    if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return hex;
+}
+
+// --- Text operations --------------------------------------------------------------------
+
+std::string TrimLeft(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
+}
+
+std::string TrimRight(std::string_view text) {
+  const std::size_t last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+std::string MidText(std::string_view text, int start) {
+  if (start < 1) Fail(kIllegalFunctionCall);
+  const auto first = static_cast<std::size_t>(start - 1);
+  return first >= text.size() ? std::string() : std::string(text.substr(first));
+}
+
+std::string MidText(std::string_view text, int start, int count) {
+  if (count < 0) Fail(kIllegalFunctionCall);
+  return MidText(text, start).substr(0, static_cast<std::size_t>(count));
+}
+
+std::string LeftText(std::string_view text, int n) {
+  if (n < 0) Fail(kIllegalFunctionCall);
+  return std::string(text.substr(0, static_cast<std::size_t>(n)));
+}
+
+std::string RightText(std::string_view text, int n) {
+  if (n < 0) Fail(kIllegalFunctionCall);
+  const auto count = std::min(static_cast<std::size_t>(n), text.size());
+  return std::string(text.substr(text.size() - count));
+}
+
+int FindText(int start, std::string_view text, std::string_view sought) {
+  if (start < 1) Fail(kIllegalFunctionCall);
+  const auto first = static_cast<std::size_t>(start - 1);
+  if (text.empty() || first >= text.size()) return 0;
+  const std::size_t found = text.find(sought, first);
+  return found == std::string_view::npos ? 0 : static_cast<int>(found) + 1;
+}
+
+int CompareText(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  const int bytes = common == 0 ? 0 : std::memcmp(a.data(), b.data(), common);
+  if (bytes != 0) return bytes < 0 ? -1 : 1;
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+std::string CharText(int code) {
+  if (code < 0 || code > 255) Fail(kIllegalFunctionCall);
+  return std::string(1, static_cast<char>(static_cast<unsigned char>(code)));
+}
+
+int FirstCode(std::string_view text) {
+  if (text.empty()) Fail(kIllegalFunctionCall);
+  return static_cast<unsigned char>(text[0]);
+}
+
+// A count beyond the longest text is refused like any other result that no text can hold.
+std::string RepeatText(int n, std::string_view text) {
+  if (text.empty() || n < 0 || static_cast<std::size_t>(n) > kMaxTextLength) {
+    Fail(kIllegalFunctionCall);
+  }
+  return std::string(static_cast<std::size_t>(n), text[0]);
+}
+
+std::string JoinText(std::string_view a, std::string_view b) {
+  if (a.size() + b.size() > kMaxTextLength) Fail(kIllegalFunctionCall);
+  std::string joined;
+  joined.reserve(a.size() + b.size());
+  joined += a;
+  joined += b;
+  return joined;
+}
+
+}  // namespace textio
