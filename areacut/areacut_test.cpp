@@ -158,6 +158,7 @@ TEST(Areacut, MissingOrEmptySourceIsReportedAndNothingWritten) {
       {"source", "source.asc", ""},
       {"source.asc", "source.asc", "11,450,250,10,\r\n"},  // opens source.asc.asc
       {"nodir/source", nullptr, ""},
+      {"C:\\ZQ\\DATA\\TEMP", nullptr, ""},  // as the help text suggests
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("source \"" + c.name + "\"");
