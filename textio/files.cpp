@@ -16,7 +16,7 @@
 namespace textio {
 namespace {
 
-constexpr std::size_t kReadBlock = 256 * 1024;
+constexpr std::size_t kReadBlock = 64 * 1024;
 constexpr std::size_t kWriteBlock = 256 * 1024;
 constexpr char kCtrlZ = 26;
 
@@ -163,7 +163,7 @@ class FileChannels::File {
       inode_ = info.st_ino;
     }
     if (mode_ == FileMode::kInput) {
-      buffer_.resize(kReadBlock);
+      buffer_.resize(kReadBlock + kReadSlack);
     } else {
       buffer_.reserve(kWriteBlock);
     }
@@ -213,43 +213,43 @@ class FileChannels::File {
   bool AtEnd() {
     if (mode_ != FileMode::kInput) Fail(kBadFileMode);
     if (!Fill()) return true;
-    return buffer_[pos_] == kCtrlZ;
+    return *window.next == kCtrlZ;
   }
 
+  // The whole line rules; FileChannels::ReadLine has already tried the common case.
   void ReadLine(std::string& line) {
     if (AtEnd()) Fail(kInputPastEnd);
     line.clear();
     while (Fill()) {
-      const char* begin = buffer_.data() + pos_;
-      const char* end = buffer_.data() + filled_;
-      if (!blockHasSpecial_) {
-        // The common case: no NUL or Ctrl+Z in this block, so only the CR ends a line.
+      const char* begin = window.next;
+      const char* end = window.end;
+      if (window.clean) {
         const char* cr = static_cast<const char*>(std::memchr(begin, '\r', end - begin));
         if (cr == nullptr) {
           line.append(begin, end);
-          pos_ = filled_;
+          window.next = end;
           continue;
         }
         line.append(begin, cr);
-        pos_ += (cr - begin) + 1;
+        window.next = cr + 1;
         SkipLineFeed();
         return;
       }
       for (const char* p = begin; p < end; ++p) {
         char c = *p;
         if (c == '\r') {
-          pos_ += (p - begin) + 1;
+          window.next = p + 1;
           SkipLineFeed();
           return;
         }
         if (c == kCtrlZ) {
-          pos_ += p - begin;
+          window.next = p;
           atCtrlZ_ = true;
           return;
         }
         if (c != '\0') line.push_back(c);
       }
-      pos_ = filled_;
+      window.next = end;
     }
   }
 
@@ -265,28 +265,29 @@ class FileChannels::File {
   // Makes at least one unread byte available; false at the end of the data or at a Ctrl+Z.
   bool Fill() {
     if (atCtrlZ_) return false;
-    if (pos_ < filled_) return true;
+    if (window.next < window.end) return true;
     if (eof_) return false;
-    pos_ = 0;
-    filled_ = 0;
+    window = ReadWindow{};
     while (true) {
-      ssize_t got = read(fd_, buffer_.data(), buffer_.size());
+      ssize_t got = read(fd_, buffer_.data(), kReadBlock);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) FailErrno(errno);
       if (got == 0) {
         eof_ = true;
         return false;
       }
-      filled_ = static_cast<std::size_t>(got);
-      break;
+      std::size_t filled = static_cast<std::size_t>(got);
+      buffer_[filled] = '\r';
+      window.next = buffer_.data();
+      window.end = buffer_.data() + filled;
+      window.clean = std::memchr(window.next, '\0', filled) == nullptr &&
+                     std::memchr(window.next, kCtrlZ, filled) == nullptr;
+      return true;
     }
-    blockHasSpecial_ = std::memchr(buffer_.data(), '\0', filled_) != nullptr ||
-                       std::memchr(buffer_.data(), kCtrlZ, filled_) != nullptr;
-    return true;
   }
 
   void SkipLineFeed() {
-    if (Fill() && buffer_[pos_] == '\n') ++pos_;
+    if (Fill() && *window.next == '\n') ++window.next;
   }
 
   void WriteAll(std::string_view bytes) {
@@ -304,11 +305,11 @@ class FileChannels::File {
   dev_t device_ = 0;
   ino_t inode_ = 0;
   std::string buffer_;
-  std::size_t pos_ = 0;
-  std::size_t filled_ = 0;
   bool eof_ = false;
   bool atCtrlZ_ = false;
-  bool blockHasSpecial_ = false;
+
+ public:
+  ReadWindow window;
 };
 
 FileChannels::FileChannels() = default;
@@ -353,11 +354,13 @@ void FileChannels::Open(std::string_view name, FileMode mode, int channel) {
     Fail("Path/File access error");
   }
   files_[channel] = std::make_unique<File>(fd, mode, std::move(path));
+  if (mode == FileMode::kInput) windows_[channel] = &files_[channel]->window;
 }
 
 void FileChannels::Close(int channel) {
   if (channel < 1 || channel > kMaxFileChannel) Fail(kBadFileNameOrNumber);
   if (!files_[channel]) return;
+  windows_[channel] = nullptr;
   std::unique_ptr<File> file = std::move(files_[channel]);
   file->Close();
 }
@@ -379,9 +382,9 @@ void FileChannels::Write(int channel, std::string_view bytes) { Get(channel).Wri
 
 int& FileChannels::Column(int channel) { return Get(channel).column; }
 
-void FileChannels::ReadLine(int channel, std::string& line) { Get(channel).ReadLine(line); }
+void FileChannels::SlowReadLine(int channel, std::string& line) { Get(channel).ReadLine(line); }
 
-bool FileChannels::AtEnd(int channel) { return Get(channel).AtEnd(); }
+bool FileChannels::SlowAtEnd(int channel) { return Get(channel).AtEnd(); }
 
 std::int32_t FileChannels::Length(int channel) {
   std::int64_t length = Get(channel).Length();

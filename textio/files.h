@@ -2,7 +2,9 @@
 // names and line reading. Every OS error becomes a run-time error here and nowhere else.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +21,39 @@ std::string ResolveFileName(std::string_view name);
 // The run-time error message for an errno of a failed file operation.
 std::string_view FileErrorMessage(int error);
 
+// The unread part of an input channel's current block. A CR stands right after the data, so
+// a scan for the line end needs no bounds check.
+struct ReadWindow {
+  const char* next = nullptr;
+  const char* end = nullptr;
+  bool clean = false;  // the block holds no NUL and no Ctrl+Z
+};
+
+// Bytes that an input block keeps readable after its data (the CR first), so that the line
+// scan may read whole words.
+inline constexpr std::size_t kReadSlack = 16;
+
+// The first CR at or after p, eight bytes at a time; a CR must follow within the slack.
+inline const char* FindCarriageReturn(const char* p) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    constexpr std::uint64_t kCrs = 0x0d0d0d0d0d0d0d0du;
+    while (true) {
+      std::uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      std::uint64_t differences = word ^ kCrs;
+      // The lowest marked byte is the first CR; marks above it may be false and do not matter.
+      std::uint64_t marks = (differences - kOnes) & ~differences & kHighBits;
+      if (marks != 0) return p + (std::countr_zero(marks) >> 3);
+      p += sizeof word;
+    }
+  } else {
+    while (*p != '\r') ++p;
+    return p;
+  }
+}
+
 class FileChannels {
  public:
   FileChannels();
@@ -33,8 +68,25 @@ class FileChannels {
   void Write(int channel, std::string_view bytes);
   int& Column(int channel);  // the output column, 1 after a line end
 
-  void ReadLine(int channel, std::string& line);
-  bool AtEnd(int channel);
+  // Lines are the hot path of every program: the common case (a whole line in a clean block)
+  // is decided here, everything else by the full rules.
+  void ReadLine(int channel, std::string& line) {
+    if (ReadWindow* window = WindowOf(channel); window != nullptr && window->clean) {
+      const char* cr = FindCarriageReturn(window->next);
+      if (cr + 1 < window->end) {
+        line.clear();  // append, unlike assign, need not allow for overlapping bytes
+        line.append(window->next, static_cast<std::size_t>(cr - window->next));
+        window->next = cr + 1 + (cr[1] == '\n');
+        return;
+      }
+    }
+    SlowReadLine(channel, line);
+  }
+  bool AtEnd(int channel) {
+    ReadWindow* window = WindowOf(channel);
+    if (window != nullptr && window->clean && window->next < window->end) return false;
+    return SlowAtEnd(channel);
+  }
   std::int32_t Length(int channel);
 
   void DeleteMatching(std::string_view pattern);
@@ -43,7 +95,13 @@ class FileChannels {
  private:
   class File;
   File& Get(int channel);
+  ReadWindow* WindowOf(int channel) const {
+    return static_cast<unsigned>(channel) <= kMaxFileChannel ? windows_[channel] : nullptr;
+  }
+  void SlowReadLine(int channel, std::string& line);
+  bool SlowAtEnd(int channel);
   std::unique_ptr<File> files_[kMaxFileChannel + 1];
+  ReadWindow* windows_[kMaxFileChannel + 1] = {};
 };
 
 }  // namespace textio
