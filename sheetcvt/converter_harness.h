@@ -2,6 +2,7 @@
 // hand, one record's payload lines in entity.sub, and the DXF lines the converter writes.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "sheetcvt/run_state.h"
 #include "tests/test_support.h"
 #include "textio/console.h"
+#include "textio/error.h"
 
 namespace sheetcvt::testing {
 
@@ -52,6 +54,17 @@ class ConverterHarness {
     return Output();
   }
 
+  // The message of the run-time error the converter stops with; empty when it ends normally.
+  template <class Convert>
+  std::string RunFailure(Convert convert, const std::vector<std::string>& payload) {
+    try {
+      Run(convert, payload);
+    } catch (const textio::RuntimeError& error) {
+      return error.what();
+    }
+    return "";
+  }
+
   std::vector<std::string> Output() { return tarnel_test::ReadDosLines(dir_.path() / "out.dxf"); }
 
   // The entities wrapped in an ENTITIES section and read back by both DXF readers.
@@ -69,6 +82,16 @@ class ConverterHarness {
   tarnel_test::ScriptedConsole console_;
   RunState state_;
 };
+
+// The message of the run-time error the action stops with; empty when it ends normally.
+inline std::string FailureOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const textio::RuntimeError& error) {
+    return error.what();
+  }
+  return "";
+}
 
 // The value lines of every group with the given code, in order.
 inline std::vector<std::string> GroupValues(const std::vector<std::string>& dxf,

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "sheetcvt/converter_harness.h"
 #include "sheetcvt/geometry.h"
 #include "sheetcvt/run_state.h"
 #include "tests/test_support.h"
@@ -52,12 +53,7 @@ TEST(FormatReal, ValueBeyondTheRealRangeIsOverflow) {
   for (double x :
        {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
         std::numeric_limits<double>::quiet_NaN()}) {
-    try {
-      FormatReal(x);
-      ADD_FAILURE() << x;
-    } catch (const textio::RuntimeError& error) {
-      EXPECT_STREQ("Overflow", error.what());
-    }
+    EXPECT_EQ("Overflow", testing::FailureOf([&] { FormatReal(x); })) << x;
   }
 }
 
@@ -135,12 +131,7 @@ TEST_F(DxfPassTest, RecordsGoToTheConverterOfTheirMarker) {
 TEST_F(DxfPassTest, OutputThatCannotBeCreatedFailsAfterEntitySubIsRead) {
   tarnel_test::WriteDosLines("entity.sub", {"EOF"});
   state_.outputName = "";
-  try {
-    DxfPass(state_);
-    ADD_FAILURE() << "no failure";
-  } catch (const textio::RuntimeError& error) {
-    EXPECT_STREQ("Bad file name or number", error.what());
-  }
+  EXPECT_EQ("Bad file name or number", testing::FailureOf([&] { DxfPass(state_); }));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sheetcvt/converter_harness.h"
 #include "sheetcvt/run_state.h"
 #include "tests/test_support.h"
 #include "textio/error.h"
@@ -168,12 +169,7 @@ TEST_F(Tabulation, MoreThan32767RecordsOfAKindIsOverflow) {
   for (int i = 0; i < 32768; ++i) {
     records.insert(records.end(), {"SY:", "1", "2", "3", "4", "5", "6", "EOR"});
   }
-  try {
-    Tabulate(records);
-    ADD_FAILURE() << "no overflow";
-  } catch (const textio::RuntimeError& error) {
-    EXPECT_STREQ("Overflow", error.what());
-  }
+  EXPECT_EQ("Overflow", testing::FailureOf([&] { Tabulate(records); }));
   EXPECT_EQ(32767, state_.counters[static_cast<int>(Kind::kSymbol)]);
 }
 

@@ -10,14 +10,7 @@
 namespace sheetcvt {
 namespace {
 
-std::string FailureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const textio::RuntimeError& error) {
-    return error.what();
-  }
-  return "";
-}
+using testing::FailureOf;
 
 constexpr const char* kHeader = "0 KEY NAME 0 A 0 first line";
 

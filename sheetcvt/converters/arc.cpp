@@ -11,12 +11,7 @@ namespace sheetcvt {
 namespace {
 
 struct ArcRecord {
-  std::string key;
-  std::int16_t colour = 0;
-  std::string letter;
-  float symbolSize = 0;
-  float secondSymbolSize = 0;
-  float spacing = 0;
+  StrokeHead head;
   SurveyPoint centre;
   double radius = 0;
   double firstAzimuth = 0;   // the arc runs clockwise from here
@@ -25,12 +20,7 @@ struct ArcRecord {
 
 ArcRecord ReadArcRecord(RunState& state) {
   ArcRecord record;
-  record.key = ReadTextField(state);
-  record.colour = ReadInt16Field(state);
-  record.letter = ReadTextField(state);
-  record.symbolSize = ReadSingleField(state);
-  record.secondSymbolSize = ReadSingleField(state);
-  record.spacing = ReadSingleField(state);
+  record.head = ReadStrokeHead(state);
   record.centre.north = ReadDoubleField(state);
   record.centre.east = ReadDoubleField(state);
   record.radius = ReadDoubleField(state);
@@ -41,8 +31,8 @@ ArcRecord ReadArcRecord(RunState& state) {
 
 void WriteCircleStart(RunState& state, const ArcRecord& record, std::string_view type) {
   WriteEntityStart(state, type);
-  EmitLinetype(state, record.letter);
-  EmitColour(state, record.colour);
+  EmitLinetype(state, record.head.letter);
+  EmitColour(state, record.head.colour);
   WriteRealGroup(state, " 10", record.centre.east);
   WriteRealGroup(state, " 20", record.centre.north);
   WriteRealGroup(state, " 40", record.radius);
@@ -65,9 +55,8 @@ void WriteDashedArc(RunState& state, const ArcRecord& record) {
   if (sweep < 0) sweep += kTwoPi;
   const double length = record.radius * sweep;
   // For arcs the period is held as a 32-bit real.
-  const double period = static_cast<float>(record.spacing * state.scale.drawingScale);
-  const DashPattern pattern =
-      MakeDashPattern(state.scale, period, record.symbolSize, record.secondSymbolSize);
+  const double period = static_cast<float>(record.head.spacing * state.scale.drawingScale);
+  const DashPattern pattern = MakeDashPattern(state.scale, period, record.head);
   const std::optional<std::int16_t> count = WholePeriods(length, period);
   if (!count || record.radius == 0) {
     WriteArc(state, record, first, first + sweep);
@@ -87,8 +76,8 @@ void WriteDashedArc(RunState& state, const ArcRecord& record) {
 void ConvertArc(RunState& state) {
   CountDown(state, Kind::kArc);
   const ArcRecord record = ReadArcRecord(state);
-  LookupLayer(state, record.key);
-  if (IsPatternLetter(record.letter)) {
+  LookupLayer(state, record.head.key);
+  if (IsPatternLetter(record.head.letter)) {
     WriteDashedArc(state, record);
   } else if (record.firstAzimuth == record.secondAzimuth) {
     WriteCircleStart(state, record, "CIRCLE");

@@ -4,15 +4,28 @@
 #include <cmath>
 #include <cstdint>
 
+#include "sheetcvt/run_state.h"
+
 namespace sheetcvt {
 
 bool IsPatternLetter(std::string_view letter) { return letter == "H" || letter == "I"; }
 
-DashPattern MakeDashPattern(const SheetScale& scale, double period, float symbolSize,
-                            float secondSymbolSize) {
+StrokeHead ReadStrokeHead(RunState& state) {
+  StrokeHead head;
+  head.key = ReadTextField(state);
+  head.colour = ReadInt16Field(state);
+  head.letter = ReadTextField(state);
+  head.symbolSize = ReadSingleField(state);
+  head.secondSymbolSize = ReadSingleField(state);
+  head.spacing = ReadSingleField(state);
+  return head;
+}
+
+DashPattern MakeDashPattern(const SheetScale& scale, double period, const StrokeHead& head) {
   DashPattern pattern;
   pattern.period = period;
-  pattern.gapHalf = GroundSize(scale, symbolSize > 0 ? symbolSize : secondSymbolSize);
+  pattern.gapHalf =
+      GroundSize(scale, head.symbolSize > 0 ? head.symbolSize : head.secondSymbolSize);
   pattern.dash = period - 2 * pattern.gapHalf;
   return pattern;
 }

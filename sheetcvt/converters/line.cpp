@@ -11,24 +11,14 @@ namespace sheetcvt {
 namespace {
 
 struct LineRecord {
-  std::string key;
-  std::int16_t colour = 0;
-  std::string letter;
-  float symbolSize = 0;
-  float secondSymbolSize = 0;
-  float spacing = 0;
+  StrokeHead head;
   SurveyPoint first;
   SurveyPoint second;
 };
 
 LineRecord ReadLineRecord(RunState& state) {
   LineRecord record;
-  record.key = ReadTextField(state);
-  record.colour = ReadInt16Field(state);
-  record.letter = ReadTextField(state);
-  record.symbolSize = ReadSingleField(state);
-  record.secondSymbolSize = ReadSingleField(state);
-  record.spacing = ReadSingleField(state);
+  record.head = ReadStrokeHead(state);
   record.first.north = ReadDoubleField(state);
   record.first.east = ReadDoubleField(state);
   record.second.north = ReadDoubleField(state);
@@ -48,7 +38,7 @@ void WritePiece(RunState& state, const LineRecord& record, const SurveyPoint& st
                 const SurveyPoint& end) {
   WriteEntityStart(state, "LINE");
   WriteGroup(state, "  6", "CONTINUOUS");
-  EmitColour(state, record.colour);
+  EmitColour(state, record.head.colour);
   WriteEnds(state, start, end);
 }
 
@@ -66,9 +56,8 @@ void WriteDashedLine(RunState& state, LineRecord& record) {
     std::swap(record.first, record.second);
     line = bearing();
   }
-  const double period = static_cast<double>(record.spacing) * state.scale.drawingScale;
-  const DashPattern pattern =
-      MakeDashPattern(state.scale, period, record.symbolSize, record.secondSymbolSize);
+  const double period = static_cast<double>(record.head.spacing) * state.scale.drawingScale;
+  const DashPattern pattern = MakeDashPattern(state.scale, period, record.head);
   const std::optional<std::int16_t> count = WholePeriods(line.distance, period);
   if (!count) {
     WritePiece(state, record, record.first, record.second);
@@ -88,14 +77,14 @@ void WriteDashedLine(RunState& state, LineRecord& record) {
 void ConvertLine(RunState& state) {
   CountDown(state, Kind::kLine);
   LineRecord record = ReadLineRecord(state);
-  LookupLayer(state, record.key);
-  if (IsPatternLetter(record.letter)) {
+  LookupLayer(state, record.head.key);
+  if (IsPatternLetter(record.head.letter)) {
     WriteDashedLine(state, record);
     return;
   }
   WriteEntityStart(state, "LINE");
-  EmitLinetype(state, record.letter);
-  EmitColour(state, record.colour);
+  EmitLinetype(state, record.head.letter);
+  EmitColour(state, record.head.colour);
   WriteEnds(state, record.first, record.second);
 }
 

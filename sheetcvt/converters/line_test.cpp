@@ -35,12 +35,7 @@ class LineConverter : public ::testing::Test {
   LineConverter() { harness_.SetLayer(1, "10", "ROADS", 3, "A"); }
   Lines Convert(const LinePayload& payload) { return harness_.Run(ConvertLine, payload.ToLines()); }
   std::string Failure(const LinePayload& payload) {
-    try {
-      Convert(payload);
-    } catch (const textio::RuntimeError& error) {
-      return error.what();
-    }
-    return "";
+    return harness_.RunFailure(ConvertLine, payload.ToLines());
   }
   ConverterHarness harness_;
 };
