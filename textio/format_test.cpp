@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <locale>
 #include <string>
 #include <variant>
 #include <vector>
@@ -582,18 +581,18 @@ TEST(TextOperationsTest, JoinTextLimit) {
 
 // --- Locale ------------------------------------------------------------------------------
 
-// The point stays "." whatever LC_NUMERIC says.
+// The point stays "." whatever LC_NUMERIC says. (Locales can be compiled into a private
+// folder named by LOCPATH: localedef -i de_DE -f UTF-8 $LOCPATH/de_DE.utf8)
 TEST(NumberTextLocaleTest, CommaDecimalLocaleChangesNothing) {
-  const char* installed = nullptr;
+  bool installed = false;
   for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8",
                            "nl_NL.UTF-8", "ru_RU.UTF-8", "es_ES.UTF-8", "it_IT.UTF-8"}) {
     if (std::setlocale(LC_ALL, name) != nullptr) {
-      installed = name;
+      installed = true;
       break;
     }
   }
-  if (installed == nullptr) GTEST_SKIP() << "no comma-decimal locale installed";
-  const std::locale previous = std::locale::global(std::locale(installed));
+  if (!installed) GTEST_SKIP() << "no comma-decimal locale installed";
   ASSERT_EQ(',', *std::localeconv()->decimal_point);
 
   EXPECT_EQ(" 1234.56", NumberText(1234.56));
@@ -603,7 +602,6 @@ TEST(NumberTextLocaleTest, CommaDecimalLocaleChangesNothing) {
   EXPECT_EQ(1, ParseNumber("1,5"));
   EXPECT_EQ("  3", FormatUsing("###", {2.5}));
 
-  std::locale::global(previous);
   std::setlocale(LC_ALL, "C");
 }
 
