@@ -39,10 +39,9 @@ int DigitCount(std::uint64_t digits) {
 // every digit gives the single 1 of the next decade.
 Decimal RoundSixteenDigitsTo(Decimal value, int keep) {
   if (keep >= 16) return value;
-  const int count = 16;
-  const std::uint64_t unit = kPowersOfTen[count - keep];
+  const std::uint64_t unit = kPowersOfTen[16 - keep];
   std::uint64_t kept = value.digits / unit;
-  const int exponent = value.exponent + (count - keep);
+  const int exponent = value.exponent + (16 - keep);
   if (value.digits % unit >= unit / 2) ++kept;
   if (kept == kPowersOfTen[keep]) return {kPowersOfTen[keep - 1], exponent + 1};
   return {kept, exponent};
@@ -283,6 +282,19 @@ void AppendNumericField(std::string& line, double value, std::size_t width) {
   line.append(number, number[0] == ' ' ? 1 : 0);
 }
 
+// Every numeric kind is exact as a 64-bit real.
+double NumericValue(const FormatItem& item) {
+  return std::visit(
+      [](auto value) -> double {
+        if constexpr (std::is_arithmetic_v<decltype(value)>) {
+          return value;
+        } else {
+          return 0;
+        }
+      },
+      item);
+}
+
 void AppendStringField(std::string& line, std::string_view text, std::size_t width) {
   const std::string_view kept = text.substr(0, width);
   line += kept;
@@ -314,16 +326,7 @@ std::string FormatUsing(std::string_view format, std::initializer_list<FormatIte
       AppendStringField(line, *text, field.width);
     } else {
       if (!field.numeric) Fail(kTypeMismatch);
-      const double value = std::visit(
-          [](auto number) -> double {
-            if constexpr (std::is_arithmetic_v<decltype(number)>) {
-              return number;
-            } else {
-              return 0;
-            }
-          },
-          item);
-      AppendNumericField(line, value, field.width);
+      AppendNumericField(line, NumericValue(item), field.width);
     }
     line += literalAfter(next);
     ++next;

@@ -21,6 +21,10 @@ BENCHMARK_CAPTURE(BenchNumberText, Coordinate64, 1523456.7891);
 BENCHMARK_CAPTURE(BenchNumberText, Elevation64, 1234.56);
 BENCHMARK_CAPTURE(BenchNumberText, Third64, 1.0 / 3.0);
 BENCHMARK_CAPTURE(BenchNumberText, Tie64, 2251799813685248.5);
+// Outside the integer fast path: the correctly rounded 17 digits decide.
+BENCHMARK_CAPTURE(BenchNumberText, Large64, 6.02214076e23);
+// A 17th digit of 5 that is not a tie: the whole exact expansion is written out.
+BENCHMARK_CAPTURE(BenchNumberText, NearTieLarge64, 1.2218140517885415e+23);
 BENCHMARK_CAPTURE(BenchNumberText, Real32, 123.456f);
 BENCHMARK_CAPTURE(BenchNumberText, Coordinate32, 152345.7f);
 BENCHMARK_CAPTURE(BenchNumberText, Small32, 0.0012345f);
