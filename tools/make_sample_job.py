@@ -145,83 +145,95 @@ class Sheet:
 def street_name_on_arc(sheet, text, size, centre, radius, middle, sign):
     """A street name centred on azimuth `middle` of a circle: sign + runs clockwise with the
     tops of the letters away from the centre, sign - counter-clockwise with them toward it.
-    `radius` is that of the letters' baseline."""
+    `radius` is that of the letters' baseline; the file gives the first letter's top corner."""
     h = size * SCALE
-    sweep = 1.1 * h * (len(text) - 1) / radius
     k = 1 if sign == "+" else -1
-    first = middle - k * sweep / 2
-    corner_radius = radius + k * 1.22 * h
-    corner = polar(centre, first, corner_radius)
-    # Back off the lead-in that the converter adds along the text.
-    corner = polar(centre, azimuth(centre, corner) - k * 0.11 * h / corner_radius, corner_radius)
+    sweep = 1.1 * h * (len(text) - 1) / radius
+    corner = polar(centre, middle - k * sweep / 2, radius + k * 1.22 * h)
     sheet.text_on_arc("STNAME", 4, text, size, sign, corner, centre)
 
 
+def arc_points(centre, radius, a1, a2, count=24):
+    """Points along an arc running clockwise from azimuth a1 to a2."""
+    sweep = (a2 - a1) % (2 * math.pi)
+    return [polar(centre, a1 + sweep * i / count, radius) for i in range(count + 1)]
+
+
 def build():
-    # Layout: Falcon Court runs north from Heron Drive, 50 ft wide, and ends in a bulb of
-    # radius 50 about the radius point RP; returns of radius 25 join its lines to the bulb.
-    heron_centre = place(-600, 0)
+    # Falcon Court runs north off the inside of the curve of Heron Drive, 50 ft wide, and
+    # ends in a bulb of radius 50 about its radius point; returns of radius 25 join its lines
+    # to the bulb.
+    heron_centre = place(600, 0)
     rp = place(300, 0)
     ret_n = 300 - math.sqrt(75 ** 2 - 50 ** 2)  # the returns' radius points
     ret_e, ret_w = place(ret_n, 50), place(ret_n, -50)
     pc_e, pc_w = place(ret_n, 25), place(ret_n, -25)  # where the returns leave the lines
     pt_e = polar(ret_e, azimuth(ret_e, rp), 25)  # where they meet the bulb
     pt_w = polar(ret_w, azimuth(ret_w, rp), 25)
-    heron_row = math.sqrt(625 ** 2 - 25 ** 2) - 600  # Heron Drive's north line at 25 ft out
-    row_e, row_w = place(heron_row, 25), place(heron_row, -25)
 
-    # Lot 7 east of the street, lot 6 west of it, mirror images.
-    lot7 = dict(a=place(100, 25), d=polar(rp, TURN + math.pi / 4, 50))
+    def on_heron_row(e):  # the point of Heron Drive's north line (radius 575) at offset e
+        return place(600 - math.sqrt(575 ** 2 - e ** 2), e)
+
+    # Lot 7 east of the street, lot 6 west of it, each from a corner on Falcon Court (a), its
+    # front on the bulb (d), the rear corner (e) and the corner on the south line (f).
+    lot7 = dict(a=place(100, 25), pc=pc_e, d=polar(rp, TURN + math.pi / 4, 50), f=place(100, 145))
     lot7["e"] = polar(lot7["d"], TURN + math.pi / 4, 150)
-    lot7["f"] = place(100, 145)
-    lot6 = dict(a=place(100, -25), d=polar(rp, TURN - math.pi / 4, 50))
+    lot6 = dict(a=place(100, -25), pc=pc_w, d=polar(rp, TURN - math.pi / 4, 50), f=place(100, -160))
     lot6["e"] = polar(lot6["d"], TURN - math.pi / 4, 150)
-    lot6["f"] = place(100, -145)
+    # Their outlines, for the areas: a, the return, the bulb front, d, e, f.
+    lot7["outline"] = ([lot7["a"]]
+                       + arc_points(ret_e, 25, azimuth(ret_e, pc_e), azimuth(ret_e, pt_e))
+                       + arc_points(rp, 50, azimuth(rp, lot7["d"]), azimuth(rp, pt_e))[::-1]
+                       + [lot7["e"], lot7["f"]])
+    lot6["outline"] = ([lot6["a"]]
+                       + arc_points(ret_w, 25, azimuth(ret_w, pt_w), azimuth(ret_w, pc_w))[::-1]
+                       + arc_points(rp, 50, azimuth(rp, pt_w), azimuth(rp, lot6["d"]))
+                       + [lot6["e"], lot6["f"]])
 
     sheet = Sheet()
     # Streets: centrelines, right-of-way lines, the bulb, its pavement and island.
-    sheet.arc("CL", 4, heron_centre, 600, TURN - 0.3, TURN + 0.3, linetype="F")
-    sheet.arc("ROW", 1, heron_centre, 625, TURN - 0.3, TURN + 0.3)
+    south = TURN + math.pi
+    sheet.arc("CL", 4, heron_centre, 600, south - 0.35, south + 0.35, linetype="F")
+    sheet.arc("ROW", 1, heron_centre, 575, south - 0.35, south + 0.35)
+    sheet.arc("ROW", 1, heron_centre, 625, south - 0.35, south + 0.35)
     sheet.line("CL", 4, place(0, 0), rp, linetype="F")
-    sheet.line("ROW", 1, row_e, pc_e)
-    sheet.line("ROW", 1, row_w, pc_w)
+    sheet.line("ROW", 1, on_heron_row(25), pc_e)
+    sheet.line("ROW", 1, on_heron_row(-25), pc_w)
     sheet.arc("ROW", 1, rp, 50, azimuth(rp, pt_w), azimuth(rp, pt_e))
     curb_cut = math.asin(15 / 40)
-    sheet.arc("CURB", 8, rp, 40, TURN + math.pi + curb_cut, TURN + math.pi - curb_cut)
-    sheet.line("CURB", 8, place(math.sqrt(625 ** 2 - 15 ** 2) - 600, 15),
-               polar(rp, TURN + math.pi - curb_cut, 40))
-    sheet.line("CURB", 8, place(math.sqrt(625 ** 2 - 15 ** 2) - 600, -15),
-               polar(rp, TURN + math.pi + curb_cut, 40))
+    sheet.arc("CURB", 8, rp, 40, south + curb_cut, south - curb_cut)
+    sheet.line("CURB", 8, on_heron_row(15), polar(rp, south - curb_cut, 40))
+    sheet.line("CURB", 8, on_heron_row(-15), polar(rp, south + curb_cut, 40))
     sheet.arc("CURB", 8, rp, 15, 0, 0)  # the island in the bulb: a whole circle
     sheet.arc("CURB", 10, rp, 16.5, 1.0, 1.0)  # and its planting edge
 
     # Lot lines: fronts and sides plain; the rear line has a fence (H) and the south line
     # a hedge (I), which the converter draws as dashes.
-    for lot, ret, pc, pt, east in ((lot7, ret_e, pc_e, pt_e, True),
-                                   (lot6, ret_w, pc_w, pt_w, False)):
-        sheet.line("LOT", 1, lot["a"], pc)
-        if east:
-            sheet.arc("LOT", 1, ret, 25, azimuth(ret, pc), azimuth(ret, pt))
+    for lot, ret in ((lot7, ret_e), (lot6, ret_w)):
+        pt = pt_e if lot is lot7 else pt_w
+        sheet.line("LOT", 1, lot["a"], lot["pc"])
+        if lot is lot7:
+            sheet.arc("LOT", 1, ret, 25, azimuth(ret, lot["pc"]), azimuth(ret, pt))
             sheet.arc("LOT", 1, rp, 50, azimuth(rp, lot["d"]), azimuth(rp, pt))
         else:
-            sheet.arc("LOT", 1, ret, 25, azimuth(ret, pt), azimuth(ret, pc))
+            sheet.arc("LOT", 1, ret, 25, azimuth(ret, pt), azimuth(ret, lot["pc"]))
             sheet.arc("LOT", 1, rp, 50, azimuth(rp, pt), azimuth(rp, lot["d"]))
         sheet.line("LOT", 1, lot["d"], lot["e"])
         sheet.line("LOT", 1, lot["e"], lot["f"], linetype="H", size=0.1, spacing=1.0)
         sheet.line("LOT", 13, lot["f"], lot["a"], linetype="I", size=0.06, size2=0.05,
                    spacing=0.7)
 
-    # A 10 ft utility easement inside the rear line of lot 7 (dashed by the layer's own
-    # linetype) and a 25 ft building setback line, whose linetype differs from its layer's.
-    shift = TURN + math.pi / 2
-    sheet.line("ESMT", 5, polar(lot7["e"], shift + math.pi, 10), polar(lot7["f"], shift + math.pi, 10),
+    # A 10 ft utility easement inside the rear line of lot 7 (dashed by its layer's
+    # linetype), a 25 ft building setback line (whose linetype differs from its layer's),
+    # and a sewer easement along the front of lot 7, drawn as a broken arc (I).
+    inward = TURN - math.pi / 2
+    sheet.line("ESMT", 5, polar(lot7["e"], inward, 10), polar(lot7["f"], inward, 10),
                linetype="D")
-    sheet.line("BLDG", 6, place(125, 25), place(125, 135), linetype="C")
-    # The sanitary sewer easement along the front of lot 7, drawn as a broken arc (I).
+    sheet.line("BLDG", 6, place(125, 25), place(125, 133), linetype="C")
     sheet.arc("ESMT", 5, rp, 60, azimuth(rp, lot7["d"]), azimuth(rp, pt_e) - 0.05,
               linetype="I", size=0.05, spacing=0.5)
 
-    # Bearing and distance labels.
+    # Bearing and distance labels of every straight lot line.
     for lot in (lot7, lot6):
         for p, q in ((lot["d"], lot["e"]), (lot["e"], lot["f"]), (lot["f"], lot["a"])):
             sheet.label("BRG", 2, bearing_text(azimuth(p, q)), 0.08, p, q, above=True)
@@ -230,51 +242,52 @@ def build():
                 above=False)
     sheet.label("BRG", 2, b"%.2f'" % distance(lot7["a"], pc_e), 0.08, lot7["a"], pc_e,
                 above=True)
-    # Curve data of the bulb frontage of lot 7.
+    # Curve data of the bulb front of lot 7, inside the lot beyond the sewer easement.
     delta = (azimuth(rp, pt_e) - azimuth(rp, lot7["d"])) % (2 * math.pi)
-    curve_at = polar(rp, TURN + 1.2, 20)
     for row, text in enumerate((b"R=50.00'", b"L=%.2f'" % (50 * delta),
                                 b"DELTA=" + angle_text(delta))):
-        sheet.text("BRG", 7, text, 0.06, polar(polar(curve_at, TURN, -4.5 * row), TURN + 1.2, 95),
+        sheet.text("BRG", 2, text, 0.06, polar(place(318 - 4.5 * row, 0), TURN + math.pi / 2, 68),
                    TURN + math.pi / 2)
 
-    # Street names: on the curve of Heron Drive reading clockwise, and in the bulb of
-    # Falcon Court reading counter-clockwise, upright at the bottom of a circle.
-    street_name_on_arc(sheet, b"HERON DRIVE", 0.12, heron_centre, 606, TURN - 0.12, "+")
-    street_name_on_arc(sheet, b"HERON DRIVE", 0.12, heron_centre, 606, TURN + 0.12, "+")
-    street_name_on_arc(sheet, b"FALCON COURT", 0.1, rp, 24, TURN + math.pi, "-")
+    # Street names: along the bottom of the curve of Heron Drive, counter-clockwise with
+    # the tops toward its centre, and over the top of the bulb, clockwise with the tops
+    # away from it; upright both ways.
+    street_name_on_arc(sheet, b"HERON DRIVE", 0.12, heron_centre, 594, south + 0.12, "-")
+    street_name_on_arc(sheet, b"HERON DRIVE", 0.12, heron_centre, 594, south - 0.12, "-")
+    street_name_on_arc(sheet, b"FALCON COURT", 0.08, rp, 25, TURN, "+")
 
     # Lot numbers, areas (the text itself holds a colon), title and north arrow.
-    for lot, name in ((lot7, b"LOT 7"), (lot6, b"LOT 6")):
-        middle = ((lot["a"][0] + lot["e"][0]) / 2, (lot["a"][1] + lot["f"][1]) / 2)
-        sheet.text("LOT", 1, name, 0.175, polar(middle, TURN - math.pi / 2, 10), TURN + math.pi / 2)
-        area = polygon_area([lot["a"], pc_e if lot is lot7 else pc_w, lot["d"], lot["e"], lot["f"]])
-        sheet.text("LOT", 7, b"AREA: %d SQ FT" % round(area), 0.08,
-                   polar(polar(middle, TURN - math.pi / 2, 12), TURN, -14), TURN + math.pi / 2)
-    sheet.text("MISC", 7, b"FALCON COURT - LOTS 6 AND 7", 0.2, place(520, -150), math.pi / 2)
-    sheet.text("MISC", 7, b"SCALE: 1\" = 50'", 0.1, place(500, -60), math.pi / 2)
+    for lot, name, e in ((lot7, b"LOT 7", 62), (lot6, b"LOT 6", -112)):
+        sheet.text("LOT", 1, name, 0.175, place(246, e), TURN + math.pi / 2)
+        area = polygon_area(lot["outline"])
+        sheet.text("LOT", 7, b"AREA: %d SQ FT" % round(area), 0.08, place(233, e - 9),
+                   TURN + math.pi / 2)
+    sheet.text("MISC", 7, b"FALCON COURT - LOTS 6 AND 7", 0.2, place(560, -150), math.pi / 2)
+    sheet.text("MISC", 7, b"SCALE: 1\" = 50'", 0.1, place(535, -60), math.pi / 2)
     arrow = place(470, 190)
     sheet.line("MISC", 7, arrow, polar(arrow, 0, 40))
     sheet.symbol("MISC", 7, 16, 0.12, polar(arrow, 0, 40))
     sheet.text("MISC", 7, b"N", 0.14, polar(polar(arrow, 0, 56), math.pi / 2, -2.5), math.pi / 2)
 
     # Monuments: iron pins found (circle and point), set (circle and cross), a concrete
-    # monument (square and plus) and the bench mark (triangle and point).
+    # monument at the radius point (square and plus), the bench mark (triangle and point)
+    # and the control point of the survey (every part).
     for p in (lot7["a"], lot7["f"], lot6["a"]):
         sheet.symbol("MON", 3, 33, 0.08, p)
     for p in (lot7["d"], lot7["e"], lot6["d"], lot6["e"], lot6["f"]):
         sheet.symbol("MON", 3, 9, 0.08, p)
     sheet.symbol("MON", 12, 6, 0.1, rp)
-    sheet.symbol("MON", 11, 48, 0.12, place(40, 60))
-    sheet.text("MON", 11, b"BM 101.25", 0.06, place(44, 64), math.pi / 2)
-    sheet.symbol("MON", 3, 63, 0.1, place(20, -45))  # the control point of the survey
+    sheet.symbol("MON", 3, 48, 0.12, place(40, 60))
+    sheet.text("MON", 6, b"BM 101.25", 0.06, place(44, 64), TURN + math.pi / 2)
+    sheet.symbol("MON", 3, 63, 0.1, place(12, -20))
 
     # Contours at 100 and 102 feet, as fit curves through the field shots.
-    for elevation, offset in ((100, 40), (102, 210)):
+    for elevation, offset, at in ((100, 48, 2), (102, 150, 14)):
         points = [place(offset + 22 * math.sin(i / 2.1) + 3 * i, -200 + 25 * i)
                   for i in range(17)]
         sheet.curve("TOPO", 9, points, elevation)
-        sheet.text("TOPO", 9, b"%d" % elevation, 0.06, points[12], azimuth(points[11], points[13]))
+        sheet.text("TOPO", 9, b"%d" % elevation, 0.06, points[at],
+                   azimuth(points[at], points[at + 1]))
     return sheet, dict(lot7=lot7, lot6=lot6, rp=rp, pc_e=pc_e, pc_w=pc_w, pt_e=pt_e, pt_w=pt_w)
 
 
@@ -315,7 +328,7 @@ def points(geometry):
     g = geometry
     lot7, lot6 = g["lot7"], g["lot6"]
     shots = [
-        (1, place(20, -45), 100.31, "CP"),
+        (1, place(12, -20), 100.31, "CP"),
         (2, place(40, 60), 101.25, "BM"),
         (3, lot7["a"], 100.87, "IP FOUND"),
         (4, lot7["f"], 101.63, "IP FOUND"),
