@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
+#include <cstring>
 
 #include "textio/format.h"
 
@@ -16,13 +16,26 @@ constexpr std::size_t kDecimals = 16;
 // The block is drawn a twelfth of an inch high; 0.0833 is the divisor it was always scaled by.
 constexpr double kBlockScaleDivisor = 0.0833;
 
-// A number text "[-]d[.ddd]D+xx" written out in plain decimal, with at most kDecimals digits
-// behind the point, rounded there by the rule of number texts (first dropped digit 5 or more
-// going up). A value that rounds to zero loses its minus sign, as zero does in number texts.
+// Adds one to the last digit; true when the carry runs out of the first.
+bool AddOneAtEnd(std::string& digits) {
+  for (std::size_t i = digits.size(); i-- > 0;) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      return false;
+    }
+    digits[i] = '0';
+  }
+  return true;
+}
+
+// The number text of a 64-bit real "[-]d[.ddd]D+xx" (sign blank removed) written out in plain
+// decimal, with at most kDecimals digits behind the point, rounded there by the rule of number
+// texts (first dropped digit 5 or more going up). A value that rounds to zero loses its minus
+// sign, as zero does in number texts.
 std::string PlainDecimal(std::string_view text) {
   const bool negative = text.front() == '-';
   if (negative) text.remove_prefix(1);
-  const std::size_t exponentAt = text.find_first_of("DE");
+  const std::size_t exponentAt = text.find('D');
   std::string digits;
   for (char c : text.substr(0, exponentAt)) {
     if (c != '.') digits += c;
@@ -32,33 +45,88 @@ std::string PlainDecimal(std::string_view text) {
   const long count = static_cast<long>(digits.size());
   std::string whole, fraction;
   if (before >= count) {
-    whole = digits + std::string(before - count, '0');
+    whole = digits;
+    whole.append(before - count, '0');
   } else if (before > 0) {
     whole = digits.substr(0, before);
     fraction = digits.substr(before);
   } else {
-    fraction = std::string(-before, '0') + digits;
+    fraction.assign(-before, '0');
+    fraction += digits;
   }
   if (fraction.size() > kDecimals) {
     const bool up = fraction[kDecimals] >= '5';
     fraction.resize(kDecimals);
-    for (std::size_t i = kDecimals; up && i-- > 0;) {
-      fraction[i] = fraction[i] == '9' ? '0' : static_cast<char>(fraction[i] + 1);
-      if (fraction[i] != '0') break;
-      if (i == 0) whole = "1";
-    }
+    if (up && AddOneAtEnd(fraction) && AddOneAtEnd(whole)) whole.insert(whole.begin(), '1');
   }
   const bool zero = whole.find_first_not_of('0') == std::string::npos &&
                     fraction.find_first_not_of('0') == std::string::npos;
-  return (negative && !zero ? "-" : "") + whole + "." + fraction;
+  std::string plain = negative && !zero ? "-" : "";
+  plain += whole;
+  plain += '.';
+  plain += fraction;
+  return plain;
 }
 
-// Group-code and value lines, each ended as every written line is.
-void Lines(std::string& out, std::initializer_list<std::string_view> lines) {
-  for (std::string_view line : lines) {
-    out += line;
-    out += "\r\n";
+// PadDecimals of a value in two steps: the number text without its blank sign, in plain
+// decimal, measured once; then its bytes, the point if it has none, and the zeros.
+class Padded {
+ public:
+  explicit Padded(double value) : text_(textio::NumberText(value)) {
+    if (text_.front() == ' ') text_.erase(0, 1);
+    if (text_.find('D') != std::string::npos) text_ = PlainDecimal(text_);
+    point_ = text_.find('.');
+    size_ = (point_ == std::string::npos ? text_.size() : point_) + 1 + kDecimals;
   }
+  std::size_t size() const { return size_; }
+  void WriteTo(char* p) const {
+    std::memcpy(p, text_.data(), text_.size());
+    std::size_t filled = text_.size();
+    if (point_ == std::string::npos) p[filled++] = '.';
+    std::memset(p + filled, '0', size_ - filled);
+  }
+
+ private:
+  std::string text_;
+  std::size_t point_;
+  std::size_t size_;
+};
+
+// Group-code and value lines, each ended as every written line is. A block is 68 short lines:
+// they are measured first and copied into room made once, since appending them one by one
+// would cost more than converting the block's numbers.
+std::size_t LineSize(std::string_view text) { return text.size() + 2; }
+std::size_t LineSize(const Padded& number) { return number.size() + 2; }
+template <std::size_t N>
+constexpr std::size_t LineSize(const char (&)[N]) {
+  return N + 1;
+}
+
+char* EndLine(char* p) {
+  p[0] = '\r';
+  p[1] = '\n';
+  return p + 2;
+}
+char* PutLine(char* p, std::string_view text) {
+  std::memcpy(p, text.data(), text.size());
+  return EndLine(p + text.size());
+}
+char* PutLine(char* p, const Padded& number) {
+  number.WriteTo(p);
+  return EndLine(p + number.size());
+}
+template <std::size_t N>
+char* PutLine(char* p, const char (&text)[N]) {
+  std::memcpy(p, text, N - 1);
+  return EndLine(p + N - 1);
+}
+
+template <class... Items>
+void AppendLines(std::string& out, const Items&... items) {
+  const std::size_t start = out.size();
+  out.resize(start + (LineSize(items) + ...));
+  char* p = out.data() + start;
+  ((p = PutLine(p, items)), ...);
 }
 
 }  // namespace
@@ -74,14 +142,9 @@ float SnapLeroySize(float leroySize) {
 }
 
 std::string PadDecimals(double value) {
-  std::string text = textio::TrimLeft(textio::NumberText(value));
-  if (text.find_first_of("DE") != std::string::npos) text = PlainDecimal(text);
-  std::size_t point = text.find('.');
-  if (point == std::string::npos) {
-    point = text.size();
-    text += '.';
-  }
-  text.append(kDecimals - (text.size() - point - 1), '0');
+  const Padded number(value);
+  std::string text(number.size(), '0');
+  number.WriteTo(text.data());
   return text;
 }
 
@@ -117,22 +180,21 @@ std::string OutputLayerName(const DescriptionTable& descriptions, const LayerTab
 void WritePointBlock(std::string& out, const PointRecord& record, std::string_view layerName,
                      std::int16_t elevationDigits, const BlockSizes& sizes) {
   const double s = sizes.blockScale;
-  const std::string x = PadDecimals(record.x);
-  const std::string& h = sizes.textHeightText;
-  const std::string& scale = sizes.blockScaleText;
-  Lines(out, {"  0", "INSERT", "  2", "POINT", " 66", "     1", "  8", layerName});
-  Lines(out, {" 10", x, " 20", PadDecimals(record.y), " 41", scale, " 42", scale, " 43", scale});
+  const std::string_view h = sizes.textHeightText;
+  const std::string_view scale = sizes.blockScaleText;
+  const Padded x(record.x);
+  const std::string elevation = ElevationText(record.elevation, elevationDigits);
+  const std::string number = textio::TrimLeft(textio::NumberText(record.number));
   // The elevation's flags line has always had a four-character group code.
-  Lines(out,
-        {"  0", "ATTRIB", "  8", "ELEV", " 10", x, " 20", PadDecimals(record.y - 0.2 * s), " 40", h,
-         "  1", ElevationText(record.elevation, elevationDigits), "  2", "ELEV", "  70", "     0"});
-  Lines(out, {"  0", "ATTRIB", "  8", "PNTS", " 10", x, " 20", PadDecimals(record.y + 0.1 * s),
-              " 40", h, "  1", textio::TrimLeft(textio::NumberText(record.number)), "  2", "POINT",
-              " 70", "     0"});
-  Lines(out, {"  0", "ATTRIB", "  8", "DESC", " 10", PadDecimals(record.x + 0.1 * s), " 20",
-              PadDecimals(record.y - 0.05 * s), " 40", h, "  1", record.description, "  2", "DESC",
-              " 70", "     0"});
-  Lines(out, {"  0", "SEQEND"});
+  AppendLines(out, "  0", "INSERT", "  2", "POINT", " 66", "     1", "  8", layerName,      //
+              " 10", x, " 20", Padded(record.y), " 41", scale, " 42", scale, " 43", scale,  //
+              "  0", "ATTRIB", "  8", "ELEV", " 10", x, " 20", Padded(record.y - 0.2 * s),  //
+              " 40", h, "  1", elevation, "  2", "ELEV", "  70", "     0",                  //
+              "  0", "ATTRIB", "  8", "PNTS", " 10", x, " 20", Padded(record.y + 0.1 * s),  //
+              " 40", h, "  1", number, "  2", "POINT", " 70", "     0",                     //
+              "  0", "ATTRIB", "  8", "DESC", " 10", Padded(record.x + 0.1 * s),            //
+              " 20", Padded(record.y - 0.05 * s), " 40", h, "  1", record.description,      //
+              "  2", "DESC", " 70", "     0", "  0", "SEQEND");
 }
 
 void WritePointFile(textio::Console& console, const RunParameters& parameters,
@@ -150,11 +212,15 @@ void WritePointFile(textio::Console& console, const RunParameters& parameters,
     console.WriteLine(kOutputChannel, line);
   }
   std::string block;
+  NameIndex<std::string> layerByKey;  // the table is final: one look-up per description key
   while (const std::optional<PointRecord> record = ReadPointRecord(console, kInputChannel)) {
+    auto layer = layerByKey.find(record->key);
+    if (layer == layerByKey.end()) {
+      layer = layerByKey.emplace(record->key, OutputLayerName(descriptions, table, *record)).first;
+    }
     block.clear();
-    WritePointBlock(block, *record, OutputLayerName(descriptions, table, *record),
-                    parameters.elevationDigits, sizes);
-    Lines(block, {"  8", "ONE"});  // the SEQEND's layer
+    WritePointBlock(block, *record, layer->second, parameters.elevationDigits, sizes);
+    AppendLines(block, "  8", "ONE");  // the SEQEND's layer
     // One item per point: the file channel writes the bytes as they are, lines included.
     console.WriteItem(kOutputChannel, block);
   }
