@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "markcvt/testing.h"
 #include "tests/test_support.h"
 
 namespace markcvt {
@@ -51,24 +52,14 @@ TEST(LayerTable, HoldsTwoHundredSixtyRows) {
   LayerTable table;
   for (int i = 2; i <= 260; ++i) table.Append({"L" + std::to_string(i), 1, ""});
   EXPECT_EQ(260, table.RowCount());
-  try {
-    table.Append({"ONE MORE", 1, ""});
-    ADD_FAILURE() << "row 261 was made";
-  } catch (const textio::RuntimeError& error) {
-    EXPECT_EQ(textio::kSubscriptOutOfRange, error.what());
-  }
+  EXPECT_EQ(textio::kSubscriptOutOfRange, FailureOf([&] { table.Append({"ONE MORE", 1, ""}); }));
 }
 
 TEST(LayerTable, CountsUpToTheSixteenBitLimit) {
   LayerTable table;
   for (int i = 0; i < 32767; ++i) table.CountPoint(1);
   EXPECT_EQ(32767, table.Row(1).elementCount);
-  try {
-    table.CountPoint(1);
-    ADD_FAILURE() << "count passed 32767";
-  } catch (const textio::RuntimeError& error) {
-    EXPECT_EQ(textio::kOverflow, error.what());
-  }
+  EXPECT_EQ(textio::kOverflow, FailureOf([&] { table.CountPoint(1); }));
 }
 
 TEST(NameInUse, PrefersTheNewNameInCapitals) {

@@ -227,10 +227,17 @@ ProgramRun RunProgram(const std::string& keys, const std::string& arguments) {
   return run;
 }
 
-TEST(MarkcvtProgram, AcceptsTheTableFromPipedKeys) {
-  TempDir temp;
-  WriteDosLines("DC_LAYER", {});
-  WriteDosLines("pts.txt", kThreePoints);
+// The real program in a fresh directory holding an empty DC_LAYER and three points.
+class MarkcvtProgram : public testing::Test {
+ protected:
+  MarkcvtProgram() {
+    WriteDosLines("DC_LAYER", {});
+    WriteDosLines("pts.txt", kThreePoints);
+  }
+  TempDir temp_;
+};
+
+TEST_F(MarkcvtProgram, AcceptsTheTableFromPipedKeys) {
   const ProgramRun run = RunProgram("NY", "pts.txt out.dxf 50 0.08 2 misc 1");
   EXPECT_EQ(0, run.status);
   ASSERT_FALSE(run.output.empty());
@@ -240,20 +247,14 @@ TEST(MarkcvtProgram, AcceptsTheTableFromPipedKeys) {
   EXPECT_EQ("", ReadFileBytes("stderr.txt"));
 }
 
-TEST(MarkcvtProgram, EndOfKeysInTheReviewIsReportedNotAwaited) {
-  TempDir temp;
-  WriteDosLines("DC_LAYER", {});
-  WriteDosLines("pts.txt", kThreePoints);
+TEST_F(MarkcvtProgram, EndOfKeysInTheReviewIsReportedNotAwaited) {
   const ProgramRun run = RunProgram("Nx", "pts.txt out.dxf 50 0.08 2 misc 1");
   EXPECT_EQ(1, run.status);
   EXPECT_EQ("Input past end of file in markcvt\n", ReadFileBytes("stderr.txt"));
   EXPECT_FALSE(fs::exists("OUT.DXF"));
 }
 
-TEST(MarkcvtProgram, PrinterNamedByTheEnvironment) {
-  TempDir temp;
-  WriteDosLines("DC_LAYER", {});
-  WriteDosLines("pts.txt", kThreePoints);
+TEST_F(MarkcvtProgram, PrinterNamedByTheEnvironment) {
   const ProgramRun run = RunProgram("NY", "pts.txt out.dxf 50 0.08 2 misc 1");
   ASSERT_EQ(0, run.status);
   const std::string listing = ReadFileBytes("printer.txt");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "markcvt/testing.h"
 #include "tests/test_support.h"
 
 namespace markcvt {
@@ -59,23 +60,13 @@ TEST(ParsePointLine, SkipsBlankLinesAndPointsAtZeroZero) {
 
 TEST(ParsePointLine, RefusesLinesItCannotCut) {
   for (const char* line : {"12", "12,512.25,208.5,101.37", "a,b,c", "\t"}) {
-    try {
-      ParsePointLine(line);
-      ADD_FAILURE() << "accepted " << line;
-    } catch (const textio::RuntimeError& error) {
-      EXPECT_EQ(textio::kIllegalFunctionCall, error.what()) << line;
-    }
+    EXPECT_EQ(textio::kIllegalFunctionCall, FailureOf([&] { ParsePointLine(line); })) << line;
   }
 }
 
 TEST(ParsePointLine, PointNumberBeyondSixteenBitsIsOverflow) {
   for (const char* line : {"32768,1,1,1,A", "-32769,1,1,1,A", "32767.5,1,1,1,A", "1E9,0,0,0,A"}) {
-    try {
-      ParsePointLine(line);
-      ADD_FAILURE() << "accepted " << line;
-    } catch (const textio::RuntimeError& error) {
-      EXPECT_EQ(textio::kOverflow, error.what()) << line;
-    }
+    EXPECT_EQ(textio::kOverflow, FailureOf([&] { ParsePointLine(line); })) << line;
   }
 }
 
@@ -140,12 +131,7 @@ TEST(DescriptionTable, HoldsTwoHundredSixtyEntries) {
     table.AddLine("");  // blank lines are no entries
   }
   EXPECT_EQ(260u, table.Entries().size());
-  try {
-    table.AddLine(CodeLine("C261", "L"));
-    ADD_FAILURE() << "a 261st entry was taken";
-  } catch (const textio::RuntimeError& error) {
-    EXPECT_EQ(textio::kSubscriptOutOfRange, error.what());
-  }
+  EXPECT_EQ(textio::kSubscriptOutOfRange, FailureOf([&] { table.AddLine(CodeLine("C261", "L")); }));
 }
 
 TEST(ResolveLayerKey, MapsByTheFirstEntryOfACode) {

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "markcvt/testing.h"
+
 namespace markcvt {
 namespace {
 
@@ -66,12 +68,7 @@ TEST(ElevationText, CutsAfterTheDigitsWithoutRounding) {
 }
 
 TEST(ElevationText, CuttingPastTheStartIsIllegal) {
-  try {
-    ElevationText(101.379, -5);
-    ADD_FAILURE() << "cut past the start";
-  } catch (const textio::RuntimeError& error) {
-    EXPECT_EQ(textio::kIllegalFunctionCall, error.what());
-  }
+  EXPECT_EQ(textio::kIllegalFunctionCall, FailureOf([] { ElevationText(101.379, -5); }));
 }
 
 TEST(ComputeBlockSizes, HoldsTheLetteringHeightInSinglePrecision) {

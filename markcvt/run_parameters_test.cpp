@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "markcvt/testing.h"
+
 namespace markcvt {
 namespace {
 
@@ -48,12 +50,8 @@ TEST(ParametersFromArguments, SixteenBitArgumentsOutOfRangeAreOverflow) {
       {"A", "B", "50", "1E40"},  // beyond single precision
   };
   for (const auto& arguments : cases) {
-    try {
-      ParametersFromArguments(arguments);
-      ADD_FAILURE() << "accepted " << testing::PrintToString(arguments);
-    } catch (const textio::RuntimeError& error) {
-      EXPECT_EQ(textio::kOverflow, error.what());
-    }
+    EXPECT_EQ(textio::kOverflow, FailureOf([&] { ParametersFromArguments(arguments); }))
+        << testing::PrintToString(arguments);
   }
 }
 

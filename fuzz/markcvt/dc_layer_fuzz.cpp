@@ -38,14 +38,9 @@ void CheckTable(const markcvt::DescriptionTable& table) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  textio::Console& console = markcvt_fuzz::FuzzConsole();
-  const int channel = 1;
-  markcvt_fuzz::OpenScratchFile({reinterpret_cast<const char*>(data), size}, channel);
-  try {
-    CheckTable(markcvt::LoadDescriptionTable(console, channel));
-  } catch (const textio::RuntimeError& error) {
-    if (std::string_view(error.what()) != textio::kSubscriptOutOfRange) abort();
-  }
-  console.CloseAll();
+  markcvt_fuzz::ReadScratchFile(data, size, {textio::kSubscriptOutOfRange},
+                                [](textio::Console& console, int channel) {
+                                  CheckTable(markcvt::LoadDescriptionTable(console, channel));
+                                });
   return 0;
 }

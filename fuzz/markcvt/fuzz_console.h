@@ -5,7 +5,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,8 +36,11 @@ inline textio::Console& FuzzConsole() {
   return *console;
 }
 
-// Writes the bytes to the scratch file and opens it for reading on the channel.
-inline void OpenScratchFile(std::string_view bytes, int channel) {
+// Writes the input to the scratch file, opens it on channel 1 and hands the console and the
+// channel to read; a run-time error it raises must carry one of the allowed messages.
+template <class Read>
+void ReadScratchFile(const std::uint8_t* data, std::size_t size,
+                     std::initializer_list<std::string_view> allowed, Read read) {
   static const std::string path = [] {
     std::string dir = "/tmp/markcvt-fuzz-XXXXXX";
     if (mkdtemp(dir.data()) == nullptr) abort();
@@ -42,9 +48,20 @@ inline void OpenScratchFile(std::string_view bytes, int channel) {
   }();
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) abort();
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fwrite(data, 1, size, file);
   std::fclose(file);
-  FuzzConsole().OpenChannel(path, textio::FileMode::kInput, channel);
+  textio::Console& console = FuzzConsole();
+  constexpr int kChannel = 1;
+  console.OpenChannel(path, textio::FileMode::kInput, kChannel);
+  try {
+    read(console, kChannel);
+  } catch (const textio::RuntimeError& error) {
+    if (std::find(allowed.begin(), allowed.end(), std::string_view(error.what())) ==
+        allowed.end()) {
+      abort();
+    }
+  }
+  console.CloseAll();
 }
 
 }  // namespace markcvt_fuzz

@@ -27,15 +27,12 @@ void CheckRecord(const markcvt::PointRecord& record) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  textio::Console& console = markcvt_fuzz::FuzzConsole();
-  const int channel = 1;
-  markcvt_fuzz::OpenScratchFile({reinterpret_cast<const char*>(data), size}, channel);
-  try {
-    while (const auto record = markcvt::ReadPointRecord(console, channel)) CheckRecord(*record);
-  } catch (const textio::RuntimeError& error) {
-    const std::string_view message = error.what();
-    if (message != textio::kIllegalFunctionCall && message != textio::kOverflow) abort();
-  }
-  console.CloseAll();
+  markcvt_fuzz::ReadScratchFile(
+      data, size, {textio::kIllegalFunctionCall, textio::kOverflow},
+      [](textio::Console& console, int channel) {
+        while (const auto record = markcvt::ReadPointRecord(console, channel)) {
+          CheckRecord(*record);
+        }
+      });
   return 0;
 }
