@@ -84,7 +84,7 @@ if ! grep -qx Finished areacut.log; then
 fi
 written lot7.asc lot7.pts
 
-pngs=""
+previewed=0
 if ((previews)); then
   python=""
   for candidate in /usr/bin/python3 python3; do
@@ -107,7 +107,7 @@ if ((previews)); then
       fi
       written "$png"
     done
-    pngs="  sheet.png, points.png  previews of the two DXF files"
+    previewed=1
   fi
 fi
 
@@ -119,5 +119,7 @@ The sample job is converted, in $output:
   layers.prn   markcvt's printed layer listings, the printer being TARNEL_PRINTER
   lot7.asc     the points of lot 7 that have an elevation (screen: areacut.log)
   lot7.pts     their point numbers
-${pngs}
 EOF
+if ((previewed)); then
+  echo "  sheet.png, points.png  previews of the two DXF files"
+fi
