@@ -149,7 +149,7 @@ void Console::Report(std::string_view message) {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       keyboard_->DiscardPending();
       keyboard_->ReadKey(true);
-      TakeBreakRequest();
+      gBreakRequested = 0;
       NewScreenLine(false);
     }
   } catch (const RuntimeError&) {
@@ -163,8 +163,9 @@ void Console::FinishOutputs() {
   sink_->Flush();
 }
 
-void Console::CheckBreak() {
-  if (TakeBreakRequest()) Fail(kBreak);
+void Console::RaiseBreak() {
+  gBreakRequested = 0;
+  Fail(kBreak);
 }
 
 // --- Screen ---------------------------------------------------------------------------------
@@ -421,15 +422,6 @@ std::string Console::ReadLine(int channel) {
   return line;
 }
 
-void Console::ReadLine(int channel, std::string& line) {
-  CheckBreak();
-  files_->ReadLine(channel, line);
-}
-
-bool Console::AtEnd(int channel) {
-  CheckBreak();
-  return files_->AtEnd(channel);
-}
 
 std::int32_t Console::ChannelLength(int channel) {
   CheckBreak();

@@ -2,6 +2,7 @@
 // channels, the printer, the command line and the end of the program with its error report.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "textio/error.h"
+#include "textio/files.h"
 
 namespace textio {
 
@@ -22,11 +24,9 @@ inline constexpr int kTextRows = 24;  // rows 1-24 scroll; row 25 stays outside
 // Output channels besides the numbered file channels 1 to kMaxFileChannel.
 inline constexpr int kScreen = 0;
 inline constexpr int kPrinter = -1;
-inline constexpr int kMaxFileChannel = 15;
 
 enum class Separator { kNone, kZone, kEnd };  // what follows an item: nothing, next zone, line end
 enum class AskForm { kQuestion, kPlain };     // prompt then "? ", or the prompt alone
-enum class FileMode { kInput, kOutput, kAppend };
 
 // The screen as the user sees it: 25 rows of 80 bytes and the cursor, rows and columns from 1.
 class ScreenModel {
@@ -74,8 +74,10 @@ class Keyboard {
   virtual bool IsTerminal() const = 0;
 };
 
-class FileChannels;
 class Printer;
+
+// Set by Ctrl+C; the console turns it into "*Break*" at the program's next step.
+inline volatile std::sig_atomic_t gBreakRequested = 0;
 
 struct ConsoleSetup {
   std::string programName;                // named in the error report
@@ -155,8 +157,14 @@ class Console {
   // The next line: up to a CR (a following LF skipped), NUL bytes dropped, Ctrl+Z ending the
   // file. Reading past the end is "Input past end of file".
   std::string ReadLine(int channel);
-  void ReadLine(int channel, std::string& line);
-  bool AtEnd(int channel);
+  void ReadLine(int channel, std::string& line) {
+    CheckBreak();
+    files_->ReadLine(channel, line);
+  }
+  bool AtEnd(int channel) {
+    CheckBreak();
+    return files_->AtEnd(channel);
+  }
   std::int32_t ChannelLength(int channel);
   // Deletes every file that the name's "*" and "?" match; none is "File not found".
   void DeleteFiles(std::string_view pattern);
@@ -164,7 +172,10 @@ class Console {
   void DeleteFile(std::string_view name);
 
  private:
-  void CheckBreak();
+  void CheckBreak() {
+    if (gBreakRequested) [[unlikely]] RaiseBreak();
+  }
+  [[noreturn]] void RaiseBreak();
   void Put(std::string_view text, bool echoed);  // bytes onto the screen at the cursor
   void NewScreenLine(bool echoed);
   void WriteText(int channel, std::string_view text, Separator separator);

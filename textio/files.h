@@ -9,9 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "textio/console.h"
+#include "textio/error.h"
 
 namespace textio {
+
+inline constexpr int kMaxFileChannel = 15;  // file channels are numbered 1 to 15
+enum class FileMode { kInput, kOutput, kAppend };
 
 // The path a DOS-style name stands for: "\" as "/", each component that does not exist exactly
 // replaced by an existing one that differs only in case. An empty name is "Bad file name or
@@ -54,6 +57,21 @@ inline const char* FindCarriageReturn(const char* p) {
   }
 }
 
+// line = the n bytes at from. Short lines, the most common, move as two overlapping words.
+inline void CopyLine(std::string& line, const char* from, std::size_t n) {
+  if (line.size() != n) line.resize(n);
+  char* to = line.data();
+  if (n >= 8 && n <= 16) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else {
+    std::memcpy(to, from, n);
+  }
+}
+
 class FileChannels {
  public:
   FileChannels();
@@ -74,8 +92,7 @@ class FileChannels {
     if (ReadWindow* window = WindowOf(channel); window != nullptr && window->clean) {
       const char* cr = FindCarriageReturn(window->next);
       if (cr + 1 < window->end) {
-        line.clear();  // append, unlike assign, need not allow for overlapping bytes
-        line.append(window->next, static_cast<std::size_t>(cr - window->next));
+        CopyLine(line, window->next, static_cast<std::size_t>(cr - window->next));
         window->next = cr + 1 + (cr[1] == '\n');
         return;
       }

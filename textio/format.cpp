@@ -492,10 +492,38 @@ ScannedNumber ScanDecimal(std::string_view text, std::size_t position) {
 
 }  // namespace
 
+// Coordinates, counts and sizes are nearly always a sign, up to 19 digits and a point, with no
+// blank and no exponent: then the value is the integer of the digits divided by a power of
+// ten, both exact in a 64-bit real, so one division gives the nearest value.
+std::optional<ScannedNumber> ScanPlainDecimal(std::string_view text, std::size_t position) {
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const char* p = text.data() + position;
+  const char* const end = text.data() + text.size();
+  bool negative = false;
+  if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  std::uint64_t digits = 0;
+  int count = 0;
+  int fraction = 0;
+  for (; p < end && IsDigit(*p); ++p, ++count) digits = digits * 10 + (*p - '0');
+  if (p < end && *p == '.') {
+    for (++p; p < end && IsDigit(*p); ++p, ++count, ++fraction) digits = digits * 10 + (*p - '0');
+  }
+  if (count == 0 || count > 19 || digits > (std::uint64_t{1} << 53)) return std::nullopt;
+  if (p < end && (IsInnerSpace(*p) || *p == 'E' || *p == 'e' || *p == 'D' || *p == 'd')) {
+    return std::nullopt;
+  }
+  double value = static_cast<double>(digits) / kPowersOfTen[fraction];
+  if (negative && value != 0) value = -value;
+  return ScannedNumber{value, static_cast<std::size_t>(p - text.data()), false};
+}
+
 ScannedNumber ScanNumber(std::string_view text) {
   std::size_t position = 0;
   while (position < text.size() && IsLeadingSpace(text[position])) ++position;
   if (position < text.size() && text[position] == '&') return ScanRadix(text, position);
+  if (std::optional<ScannedNumber> plain = ScanPlainDecimal(text, position)) return *plain;
   return ScanDecimal(text, position);
 }
 
@@ -576,8 +604,10 @@ std::string MidText(std::string_view text, int start) {
 }
 
 std::string MidText(std::string_view text, int start, int count) {
-  if (count < 0) Fail(kIllegalFunctionCall);
-  return MidText(text, start).substr(0, static_cast<std::size_t>(count));
+  if (start < 1 || count < 0) Fail(kIllegalFunctionCall);
+  const auto first = static_cast<std::size_t>(start - 1);
+  if (first >= text.size()) return std::string();
+  return std::string(text.substr(first, static_cast<std::size_t>(count)));
 }
 
 std::string LeftText(std::string_view text, int n) {

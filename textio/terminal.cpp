@@ -16,8 +16,6 @@ namespace {
 constexpr std::size_t kTerminalFlushSize = 8192;
 constexpr int kEscapeFollowMs = 30;
 
-volatile std::sig_atomic_t gBreakRequested = 0;
-
 // What a fatal signal needs to put the terminal back, set up before any raw mode.
 struct termios gSavedMode;
 volatile std::sig_atomic_t gSavedModeValid = 0;
@@ -280,12 +278,6 @@ void InstallSignalHandlers() {
     Install(signal, OnFatal);
   }
   std::signal(SIGPIPE, SIG_IGN);
-}
-
-bool TakeBreakRequest() {
-  if (!gBreakRequested) return false;
-  gBreakRequested = 0;
-  return true;
 }
 
 }  // namespace textio

@@ -19,10 +19,8 @@ std::unique_ptr<Keyboard> MakeStreamKeyboard(int fd);
 // Writes bytes to a descriptor, as a redirected screen's log does.
 void WriteToDescriptor(int fd, std::string_view bytes);
 
-// Ctrl+C sets a flag that the console turns into "*Break*" at its next step; fatal signals
-// restore the terminal before the process dies.
+// Ctrl+C sets gBreakRequested, which the console turns into "*Break*" at its next step; fatal
+// signals restore the terminal before the process dies.
 void InstallSignalHandlers();
-// True once after each Ctrl+C.
-bool TakeBreakRequest();
 
 }  // namespace textio
