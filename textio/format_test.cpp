@@ -438,6 +438,35 @@ TEST(ParseNumberTest, ScanEndsJustPastTheNumber) {
   }
 }
 
+// Plain decimals take a shorter road; it must end where the full rule ends, at the same value.
+TEST(ParseNumberTest, PlainDecimalsAgreeWithTheFullReading) {
+  struct Case {
+    const char* text;
+    double value;
+    std::size_t end;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"1523456.7891", 1523456.7891, 12},
+           {"-0.5", -0.5, 4},
+           {"+12,3", 12, 3},
+           {"9007199254740992", 9007199254740992.0, 16},
+           {"9007199254740993", 9007199254740992.0, 16},  // beyond 2^53: the nearest even
+           {"0.1000000000000000055511151231257827", 0.1, 36},
+           {"1234567890123456789", 1234567890123456789.0, 19},
+           {"12345678901234567890", 12345678901234567890.0, 20},
+           {"0.0000000000000000000001", 1e-22, 24},
+           {"0.00000000000000000000001", 1e-23, 25},
+           {"12.5.3", 12.5, 4},
+           {"-33/letters", -33, 3},
+           {"7\r", 7, 1},
+       }) {
+    const ScannedNumber scanned = ScanNumber(c.text);
+    EXPECT_EQ(c.value, scanned.value) << c.text;
+    EXPECT_EQ(c.end, scanned.end) << c.text;
+  }
+  EXPECT_FALSE(std::signbit(ParseNumber("-0.000")));
+}
+
 // --- Kind conversions --------------------------------------------------------------------
 
 TEST(NumberConversionTest, ToInt16RoundsHalvesToEven) {
