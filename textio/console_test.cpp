@@ -252,8 +252,12 @@ TEST(ConsolePrinter, LinesAndPagesGoToThePrinterFile) {
     console.WriteItem(kPrinter, std::int16_t{3}, Separator::kZone);
     console.WriteLine(kPrinter, ")");
     console.WriteLine(kPrinter, "\f");
+    // The page is on paper while the program goes on, so the user can read it.
+    EXPECT_EQ("Layer No.\r\nLayer #  3    )\r\n\f\r\n", tarnel_test::ReadFileBytes("listing.prn"));
+    console.WriteLine(kPrinter, "next");
   }));
-  EXPECT_EQ("Layer No.\r\nLayer #  3    )\r\n\f\r\n", tarnel_test::ReadFileBytes("listing.prn"));
+  EXPECT_EQ("Layer No.\r\nLayer #  3    )\r\n\f\r\nnext\r\n",
+            tarnel_test::ReadFileBytes("listing.prn"));
 }
 
 TEST(ConsolePrinter, APipedPrinterGetsOneJobPerPage) {

@@ -32,9 +32,15 @@ void Printer::Write(std::string_view bytes) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size()) Fail("Device fault");
 }
 
+// A finished page reaches the printer at once: the user reads the listing while the program
+// waits for the review.
 void Printer::EndPage() {
-  if (out_ == nullptr || !piped_) return;
-  Close();
+  if (out_ == nullptr) return;
+  if (piped_) {
+    Close();
+  } else if (std::fflush(out_) != 0) {
+    Fail("Device fault");
+  }
 }
 
 void Printer::Close() {

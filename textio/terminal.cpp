@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <string>
@@ -88,7 +89,18 @@ class TerminalSink : public ScreenSink {
   }
   void Clearing(const ScreenModel&) override { out_ += "\033[2J\033[H"; }
   void Bell() override { out_ += '\a'; }
-  void Finish(const ScreenModel&) override { Flush(); }
+  // The shell's prompt comes on a fresh line below everything the program left on the screen,
+  // wherever its last cursor move put the cursor.
+  void Finish(const ScreenModel& screen) override {
+    int row = std::max(screen.LastUsedRow(), screen.CursorRow() - (screen.CursorColumn() == 1));
+    if (row < kTextRows) {
+      MovedCursor(row + 1, 1);
+    } else {
+      MovedCursor(kTextRows, 1);
+      out_ += "\r\n";
+    }
+    Flush();
+  }
   void Flush() override {
     WriteToDescriptor(fd_, out_);
     out_.clear();
