@@ -69,26 +69,38 @@ std::string PlainDecimal(std::string_view text) {
 }
 
 // PadDecimals of a value in two steps: the number text without its blank sign, in plain
-// decimal, measured once; then its bytes, the point if it has none, and the zeros.
+// decimal, measured once; then its bytes, the point if it has none, and the zeros. A block has
+// eight numbers, so the text is scanned by hand once rather than searched twice.
 class Padded {
  public:
   explicit Padded(double value) : text_(textio::NumberText(value)) {
-    if (text_.front() == ' ') text_.erase(0, 1);
-    if (text_.find('D') != std::string::npos) text_ = PlainDecimal(text_);
-    point_ = text_.find('.');
-    size_ = (point_ == std::string::npos ? text_.size() : point_) + 1 + kDecimals;
+    std::size_t point = std::string::npos;
+    bool exponent = false;
+    for (std::size_t i = 0; i < text_.size(); ++i) {
+      if (text_[i] == '.') point = i;
+      exponent |= text_[i] == 'D';
+    }
+    if (exponent) {
+      text_ = PlainDecimal(std::string_view(text_).substr(text_.front() == ' '));
+      point = text_.find('.');
+    }
+    start_ = text_.front() == ' ' ? 1 : 0;
+    hasPoint_ = point != std::string::npos;
+    size_ = (hasPoint_ ? point : text_.size()) - start_ + 1 + kDecimals;
   }
   std::size_t size() const { return size_; }
   void WriteTo(char* p) const {
-    std::memcpy(p, text_.data(), text_.size());
-    std::size_t filled = text_.size();
-    if (point_ == std::string::npos) p[filled++] = '.';
+    const std::size_t length = text_.size() - start_;
+    std::memcpy(p, text_.data() + start_, length);
+    std::size_t filled = length;
+    if (!hasPoint_) p[filled++] = '.';
     std::memset(p + filled, '0', size_ - filled);
   }
 
  private:
   std::string text_;
-  std::size_t point_;
+  std::size_t start_;
+  bool hasPoint_;
   std::size_t size_;
 };
 
