@@ -102,9 +102,11 @@ void OpenSourceOrEnd(Console& console, const std::string& sourceFile) {
 WindowLimits FindWindowLimits(Console& console, const RunParameters& run) {
   WindowFinder finder(run.northPoint, run.southPoint, run.westPoint, run.eastPoint);
   std::string line;
+  PointRecord point;
   while (!console.AtEnd(kSourceChannel)) {
     console.ReadLine(kSourceChannel, line);
-    finder.Notice(CutPointRecord(line));
+    CutPointRecord(line, point);
+    finder.Notice(point);
   }
   console.CloseChannel(kSourceChannel);
   return finder.Limits();
@@ -129,9 +131,10 @@ void ExtractWindow(Console& console, const RunParameters& run, const WindowLimit
   console.WriteLine(kListChannel, "EEEEEE");
   console.WriteLine(kListChannel, "      ");
   std::string line;
+  PointRecord point;
   while (!console.AtEnd(kSourceChannel)) {
     console.ReadLine(kSourceChannel, line);
-    const PointRecord point = CutPointRecord(line);
+    CutPointRecord(line, point);
     ShowProgress(console, point.number);
     if (window.Contains(point) && PassesElevation(run.includeZero, point.elevation)) {
       console.WriteItem(kListChannel, point.number, textio::Separator::kEnd);

@@ -5,9 +5,15 @@
 
 namespace areacut {
 
-PointRecord CutPointRecord(std::string_view rawLine) {
-  PointRecord record;
-  record.line = textio::TrimRight(textio::TrimLeft(rawLine));
+void CutPointRecord(std::string_view rawLine, PointRecord& record) {
+  // TrimLeft and TrimRight, but into the record's own buffer: both passes cut every line of
+  // the file, and a fresh text per line would cost more than the cutting itself.
+  const std::size_t first = rawLine.find_first_not_of(' ');
+  if (first == std::string_view::npos) {
+    record.line.clear();
+  } else {
+    record.line.assign(rawLine.substr(first, rawLine.find_last_not_of(' ') - first + 1));
+  }
   const std::string& line = record.line;
   // A missing comma gives 0, so the next search starts over at position 1 and some count below
   // turns negative: that is how a short line fails, and it must fail the same way here.
@@ -19,6 +25,11 @@ PointRecord CutPointRecord(std::string_view rawLine) {
   record.north = textio::ParseNumber(textio::MidText(line, c1 + 1, c2 - c1 - 1));
   record.east = textio::ParseNumber(textio::MidText(line, c2 + 1, c3 - c2 - 1));
   record.elevation = textio::ParseNumber(textio::MidText(line, c3 + 1, c4 - c3 - 1));
+}
+
+PointRecord CutPointRecord(std::string_view rawLine) {
+  PointRecord record;
+  CutPointRecord(rawLine, record);
   return record;
 }
 

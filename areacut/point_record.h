@@ -21,5 +21,7 @@ struct PointRecord {
 // function call"; a point number outside the 16-bit range, or a number beyond the 64-bit
 // range, is "Overflow".
 PointRecord CutPointRecord(std::string_view rawLine);
+// The same into a record whose buffers are reused from line to line.
+void CutPointRecord(std::string_view rawLine, PointRecord& record);
 
 }  // namespace areacut
