@@ -495,7 +495,8 @@ ScannedNumber ScanDecimal(std::string_view text, std::size_t position) {
 // Coordinates, counts and sizes are nearly always a sign, up to 19 digits and a point, with no
 // blank and no exponent: then the value is the integer of the digits divided by a power of
 // ten, both exact in a 64-bit real, so one division gives the nearest value.
-std::optional<ScannedNumber> ScanPlainDecimal(std::string_view text, std::size_t position) {
+// Writes the number and returns true, or returns false and leaves the full rule to decide.
+bool ScanPlainDecimal(std::string_view text, std::size_t position, ScannedNumber& number) {
   static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -510,21 +511,31 @@ std::optional<ScannedNumber> ScanPlainDecimal(std::string_view text, std::size_t
   if (p < end && *p == '.') {
     for (++p; p < end && IsDigit(*p); ++p, ++count, ++fraction) digits = digits * 10 + (*p - '0');
   }
-  if (count == 0 || count > 19 || digits > (std::uint64_t{1} << 53)) return std::nullopt;
+  if (count == 0 || count > 19 || digits > (std::uint64_t{1} << 53)) return false;
   if (p < end && (IsInnerSpace(*p) || *p == 'E' || *p == 'e' || *p == 'D' || *p == 'd')) {
-    return std::nullopt;
+    return false;
   }
-  double value = static_cast<double>(digits) / kPowersOfTen[fraction];
-  if (negative && value != 0) value = -value;
-  return ScannedNumber{value, static_cast<std::size_t>(p - text.data()), false};
+  // The sign is applied to the digits, not to the quotient, so nothing waits for the division;
+  // zero never gets a minus.
+  const double magnitude = static_cast<double>(digits);
+  number.value = (negative && digits != 0 ? -magnitude : magnitude) / kPowersOfTen[fraction];
+  number.end = static_cast<std::size_t>(p - text.data());
+  number.overflow = false;
+  return true;
 }
 
 ScannedNumber ScanNumber(std::string_view text) {
   std::size_t position = 0;
   while (position < text.size() && IsLeadingSpace(text[position])) ++position;
-  if (position < text.size() && text[position] == '&') return ScanRadix(text, position);
-  if (std::optional<ScannedNumber> plain = ScanPlainDecimal(text, position)) return *plain;
-  return ScanDecimal(text, position);
+  // One named result, written in place: copying a small struct built field by field costs
+  // more than the plain scan itself.
+  ScannedNumber number;
+  if (position < text.size() && text[position] == '&') {
+    number = ScanRadix(text, position);
+  } else if (!ScanPlainDecimal(text, position, number)) {
+    number = ScanDecimal(text, position);
+  }
+  return number;
 }
 
 double ParseNumber(std::string_view text) {
