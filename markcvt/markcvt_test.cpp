@@ -179,6 +179,7 @@ TEST(Markcvt, AttributeValuesReadBackByEzdxf) {
   ASSERT_EQ(218u, lines.size());
   EXPECT_EQ((std::vector<std::string>{"  8", "ONE", "0", "ENDSEC", "0", "EOF"}),
             std::vector<std::string>(lines.end() - 6, lines.end()));
+  ExpectDxfReadable("OUT.DXF", PointBlockCounts(lines), false);
 
   const std::string python = PythonWithEzdxf();
   if (python.empty()) GTEST_SKIP() << "ezdxf is not installed";
@@ -243,6 +244,7 @@ TEST_F(MarkcvtProgram, AcceptsTheTableFromPipedKeys) {
   ASSERT_FALSE(run.output.empty());
   EXPECT_EQ("File OUT.DXF is now ready to import into AutoCAD", run.output.back());
   EXPECT_EQ(218u, ReadDosLines("OUT.DXF").size());
+  ExpectDxfReadable("OUT.DXF", PointBlockCounts(ReadDosLines("OUT.DXF")), false);
   EXPECT_TRUE(fs::exists("printer.txt"));
   EXPECT_EQ("", ReadFileBytes("stderr.txt"));
 }
