@@ -15,12 +15,36 @@
 
 namespace {
 
-const char* const kFeatures[] = {
-    "EDGE OF PAVEMENT", "TOP OF CURB", "BOTTOM OF CURB", "GUTTER", "SIDEWALK", "DRIVEWAY",
-    "FENCE", "WALL", "BUILDING CORNER", "TREE", "SHRUB", "HEDGE", "POWER POLE", "LIGHT POLE",
-    "FIRE HYDRANT", "WATER VALVE", "GAS VALVE", "MANHOLE SAN", "MANHOLE STM", "CATCH BASIN",
-    "INLET", "CULVERT", "DITCH", "TOP OF BANK", "TOE OF SLOPE", "GROUND SHOT", "BREAKLINE",
-    "IRON PIN", "MONUMENT", "BENCHMARK"};
+const char* const kFeatures[] = {"EDGE OF PAVEMENT",
+                                 "TOP OF CURB",
+                                 "BOTTOM OF CURB",
+                                 "GUTTER",
+                                 "SIDEWALK",
+                                 "DRIVEWAY",
+                                 "FENCE",
+                                 "WALL",
+                                 "BUILDING CORNER",
+                                 "TREE",
+                                 "SHRUB",
+                                 "HEDGE",
+                                 "POWER POLE",
+                                 "LIGHT POLE",
+                                 "FIRE HYDRANT",
+                                 "WATER VALVE",
+                                 "GAS VALVE",
+                                 "MANHOLE SAN",
+                                 "MANHOLE STM",
+                                 "CATCH BASIN",
+                                 "INLET",
+                                 "CULVERT",
+                                 "DITCH",
+                                 "TOP OF BANK",
+                                 "TOE OF SLOPE",
+                                 "GROUND SHOT",
+                                 "BREAKLINE",
+                                 "IRON PIN",
+                                 "MONUMENT",
+                                 "BENCHMARK"};
 const char* const kVariants[] = {"", " N", " S", " E", " W"};
 constexpr int kCodes = 150;  // every feature in five variants
 constexpr int kFirstPointNumber = 1;
