@@ -13,7 +13,7 @@ namespace {
 constexpr std::array<float, 14> kLeroySizes = {40,  50,  60,  80,  100, 120, 140,
                                                175, 200, 240, 290, 350, 425, 500};
 constexpr std::size_t kDecimals = 16;
-// The block is drawn a twelfth of an inch high; 0.0833 is the divisor it was always scaled by.
+// The decimal 0.0833, not a twelfth: the block scales of the drawings made so far depend on it.
 constexpr double kBlockScaleDivisor = 0.0833;
 
 // Adds one to the last digit; true when the carry runs out of the first.
