@@ -14,8 +14,8 @@ using testing::GroupValues;
 
 // The eight fixed lines of a fit curve, then the point lines as given.
 Lines FitCurvePayload(const Lines& points, std::string colour = "6", std::string letter = "F") {
-  Lines payload = {"LAYER: 30",  "COLOR: " + colour, "LTYPE: " + letter, "A: 1", "B: 2",
-                   "C: 3",       "D: 4",             "E: 5"};
+  Lines payload = {
+      "LAYER: 30", "COLOR: " + colour, "LTYPE: " + letter, "A: 1", "B: 2", "C: 3", "D: 4", "E: 5"};
   payload.insert(payload.end(), points.begin(), points.end());
   return payload;
 }
@@ -95,10 +95,10 @@ TEST_F(FitCurveConverter, EveryPointOfALongCurveIsWritten) {
 
 // The record's "EOR" read as an easting of 0; the further "EOR" of entity.sub ends the list.
 TEST_F(FitCurveConverter, OddNumberOfPointLines) {
-  const Lines dxf = Pass({"CV:", "LAYER: 30", "COLOR: 6", "LTYPE: F", "A: 1", "B: 2", "C: 3",
-                          "D: 4", "E: 5", "N: 10", "E: 20", "N: 30", "EOR", "EOR", "SY:",
-                          "LAYER: 30", "COLOR: 6", "SYMBOL: 32", "SIZE: 0", "N: 7", "E: 8", "EOR",
-                          "EOF"});
+  const Lines dxf =
+      Pass({"CV:",      "LAYER: 30",  "COLOR: 6", "LTYPE: F", "A: 1", "B: 2", "C: 3", "D: 4",
+            "E: 5",     "N: 10",      "E: 20",    "N: 30",    "EOR",  "EOR",  "SY:",  "LAYER: 30",
+            "COLOR: 6", "SYMBOL: 32", "SIZE: 0",  "N: 7",     "E: 8", "EOR",  "EOF"});
   EXPECT_EQ(Lines({"20", "0", " 8 "}), GroupValues(dxf, " 10"));
   EXPECT_EQ(Lines({"10", "30", " 7 "}), GroupValues(dxf, " 20"));
   EXPECT_EQ(Lines({"SECTION", "POLYLINE", "VERTEX", "VERTEX", "SEQEND", "POINT", "ENDSEC", "EOF"}),
@@ -108,8 +108,8 @@ TEST_F(FitCurveConverter, OddNumberOfPointLines) {
 // entity.sub cut off inside a point list: the list ends at the end of the file and the curve
 // is closed; a northing without its easting gives no vertex.
 TEST_F(FitCurveConverter, ListCutOffByTheEndOfTheFile) {
-  const Lines fixed = {"CV:", "LAYER: 30", "COLOR: 6", "LTYPE: F", "A: 1", "B: 2", "C: 3",
-                       "D: 4", "E: 5"};
+  const Lines fixed = {"CV:",  "LAYER: 30", "COLOR: 6", "LTYPE: F", "A: 1",
+                       "B: 2", "C: 3",      "D: 4",     "E: 5"};
   const struct {
     Lines points;
     Lines eastings;

@@ -38,7 +38,6 @@ std::string DxfTextValue(std::string_view text);
 
 // One TEXT entity on the current layer, turned to the azimuth of its baseline.
 void WriteTextEntity(RunState& state, std::int16_t colour, const SurveyPoint& insertion,
-                     double height, std::string_view value, double azimuth,
-                     std::string_view style);
+                     double height, std::string_view value, double azimuth, std::string_view style);
 
 }  // namespace sheetcvt

@@ -91,7 +91,8 @@ TEST_F(SymbolConverter, TheLowSixBitsChooseThePartsInBitOrder) {
 // every entity carries it; every part but the point is CONTINUOUS.
 TEST_F(SymbolConverter, EveryPartWrittenInFull) {
   SymbolPayload symbol;
-  symbol.colour = "4", symbol.code = "63", symbol.size = "0.125", symbol.north = "100", symbol.east = "200";
+  symbol.colour = "4", symbol.code = "63", symbol.size = "0.125", symbol.north = "100",
+  symbol.east = "200";
   const Lines dxf = Convert(symbol);
   auto header = [](const char* type) {
     return Lines{"  0", type, "  8", "MONUMENTS", "  6", "CONTINUOUS", " 62", " 4 "};
@@ -104,8 +105,9 @@ TEST_F(SymbolConverter, EveryPartWrittenInFull) {
   add({" 10", "200", " 20", "100", " 40", "3.125"});
   add(header("POLYLINE"));
   add({" 66", "  1", " 70", "  1"});
-  for (const auto& [east, north] : {std::pair{"196.875", "96.875"}, std::pair{"196.875", "103.125"},
-                                    std::pair{"203.125", "103.125"}, std::pair{"203.125", "96.875"}}) {
+  for (const auto& [east, north] :
+       {std::pair{"196.875", "96.875"}, std::pair{"196.875", "103.125"},
+        std::pair{"203.125", "103.125"}, std::pair{"203.125", "96.875"}}) {
     add(header("VERTEX"));
     add({" 10", east, " 20", north});
   }
@@ -120,16 +122,18 @@ TEST_F(SymbolConverter, EveryPartWrittenInFull) {
   add({" 10", "196.875", " 20", "103.125", " 11", "203.125", " 21", "96.875"});
   add(header("POLYLINE"));
   add({" 66", "  1", " 70", "  1"});
-  for (const auto& [east, north] : {std::pair{"197.2936706131736", "98.4375"}, std::pair{"200", "103.125"},
-                                    std::pair{"202.7063293868264", "98.4375"}}) {
+  for (const auto& [east, north] :
+       {std::pair{"197.2936706131736", "98.4375"}, std::pair{"200", "103.125"},
+        std::pair{"202.7063293868264", "98.4375"}}) {
     add(header("VERTEX"));
     add({" 10", east, " 20", north});
   }
   add(header("SEQEND"));
   add({"  0", "POINT", "  8", "MONUMENTS", " 62", " 4 ", " 10", " 200 ", " 20", " 100 "});
   EXPECT_EQ("", tarnel_test::LineDiff(expected, dxf));
-  harness_.ExpectReadable(dxf, {{"CIRCLE", 1}, {"POLYLINE", 2}, {"VERTEX", 7}, {"SEQEND", 2},
-                                {"LINE", 4}, {"POINT", 1}});
+  harness_.ExpectReadable(
+      dxf,
+      {{"CIRCLE", 1}, {"POLYLINE", 2}, {"VERTEX", 7}, {"SEQEND", 2}, {"LINE", 4}, {"POINT", 1}});
 }
 
 TEST_F(SymbolConverter, TriangleCornersLieOnTheCircleLowerLeftTopLowerRight) {
@@ -240,8 +244,8 @@ TEST_F(SymbolConverter, ValuesOutOfTheirKindsRangeStopTheRun) {
 }
 
 TEST_F(SymbolConverter, LinesWithoutANumberReadAsZero) {
-  const Lines dxf = harness_.Run(ConvertSymbol, {"LAYER: 10", "COLOR:", "SYMBOL: 1", "SIZE: none",
-                                                 "N:", "E: east"});
+  const Lines dxf = harness_.Run(
+      ConvertSymbol, {"LAYER: 10", "COLOR:", "SYMBOL: 1", "SIZE: none", "N:", "E: east"});
   // Colour 0 differs from the layer's 3; a size of 0 still gives a circle.
   EXPECT_EQ(Lines({"  0", "CIRCLE", "  8", "MONUMENTS", "  6", "CONTINUOUS", " 62", " 0 ", " 10",
                    "0", " 20", "0", " 40", "0"}),

@@ -17,9 +17,9 @@ struct TextPayload {
   std::string key = "20", colour = "2", text = "LOT 12", whole = "0", size = "0.08";
   std::string slant = "0", north = "100", east = "200", azimuth = "1.5707963267948966";
   Lines ToLines() const {
-    return {"LAYER: " + key, "COLOR: " + colour, "TEXT: " + text,   "FONT: " + whole,
-            "SIZE: " + size, "SLANT: " + slant,  "N: " + north,     "E: " + east,
-            "AZ: " + azimuth};
+    return {"LAYER: " + key,  "COLOR: " + colour, "TEXT: " + text,
+            "FONT: " + whole, "SIZE: " + size,    "SLANT: " + slant,
+            "N: " + north,    "E: " + east,       "AZ: " + azimuth};
   }
 };
 
@@ -54,9 +54,9 @@ class TextConverter : public ::testing::Test {
 // 0.44 east and 4.88 south of the corner.
 TEST_F(TextConverter, TextRunningEastStartsBelowAndAfterItsCorner) {
   const Lines dxf = Convert(TextPayload{});
-  EXPECT_EQ(Lines({"  0", "TEXT", "  8", "LETTERS", " 10", " 20", " 40", "  1", " 50", "  7"}),
-            Lines({dxf[0], dxf[1], dxf[2], dxf[3], dxf[4], dxf[6], dxf[8], dxf[10], dxf[12],
-                   dxf[14]}));
+  EXPECT_EQ(
+      Lines({"  0", "TEXT", "  8", "LETTERS", " 10", " 20", " 40", "  1", " 50", "  7"}),
+      Lines({dxf[0], dxf[1], dxf[2], dxf[3], dxf[4], dxf[6], dxf[8], dxf[10], dxf[12], dxf[14]}));
   ASSERT_EQ(16u, dxf.size());
   EXPECT_NEAR(200.44, Number(dxf, " 10"), 1e-5);
   EXPECT_NEAR(95.12, Number(dxf, " 20"), 1e-5);
@@ -74,10 +74,10 @@ TEST_F(TextConverter, RotationIsTheFoldedAzimuthInDegreesFromEast) {
     double degrees;
     double north, east;  // the insertion point from the corner (N 100, E 200)
   } cases[] = {
-      {"0", 90, 100.44, 204.88},                       // running north
-      {"3.141592653589793", -90, 99.56, 195.12},       // south: pi is not folded
-      {"4.71238898038469", 180, 104.88, 199.56},       // west: folded to -pi/2
-      {"-1.5707963267948966", 180, 104.88, 199.56},    // west given negative
+      {"0", 90, 100.44, 204.88},                          // running north
+      {"3.141592653589793", -90, 99.56, 195.12},          // south: pi is not folded
+      {"4.71238898038469", 180, 104.88, 199.56},          // west: folded to -pi/2
+      {"-1.5707963267948966", 180, 104.88, 199.56},       // west given negative
       {"0.7853981633974483", 45, 96.860446, 203.761808},  // north-east
   };
   for (const auto& c : cases) {
@@ -97,13 +97,14 @@ TEST(TextStyles, TheStyleIsNamedAfterTheLeroySizeAtOrBelowIt) {
     const char* size;
     const char* style;
   } cases[] = {
-      {true, 50, "0.08", "L80"},   {true, 50, "0.09", "L80"},     {true, 50, "0.6", "L500"},
-      {true, 50, "0.03", "L40"},   {true, 50, "0.1004", "L100.4"},  // rounds to 100: kept as is
-      {true, 50, "0.175", "L175"}, {true, 1, "0.1", "L100"},      // feet: the scale is not used
-      {true, 50, "-0.1", "L40"},   {true, 50, "0", "L40"},
-      {false, 500, "0.25", "L500"},  // floor(500 x 1.25) = 625
-      {false, 100, "1", "L100"},     {false, 500, "0.19", "L425"},  // 475
-      {false, 500, "0.2", "L500"},   // 500.0000074: its floor
+      {true, 50, "0.08", "L80"},      {true, 50, "0.09", "L80"},
+      {true, 50, "0.6", "L500"},      {true, 50, "0.03", "L40"},
+      {true, 50, "0.1004", "L100.4"},                            // rounds to 100: kept as is
+      {true, 50, "0.175", "L175"},    {true, 1, "0.1", "L100"},  // feet: the scale is not used
+      {true, 50, "-0.1", "L40"},      {true, 50, "0", "L40"},
+      {false, 500, "0.25", "L500"},                                  // floor(500 x 1.25) = 625
+      {false, 100, "1", "L100"},      {false, 500, "0.19", "L425"},  // 475
+      {false, 500, "0.2", "L500"},                                   // 500.0000074: its floor
       {false, 100, "0.796", "L60"},  // floor(79.6) = 79, not the nearest 80
   };
   for (const auto& c : cases) {
@@ -171,21 +172,20 @@ TEST_F(TextConverter, BadValuesStopTheRun) {
     TextPayload text;
     const char* message;
   } cases[] = {
-      {{.colour = "40000"}, "Overflow"},
-      {{.colour = "16"}, "Subscript out of range"},
-      {{.size = "1E39"}, "Overflow"},     // beyond the 32-bit reals
-      {{.size = "40"}, "Overflow"},       // style number 40000 is beyond 16 bits
-      {{.north = "1E400"}, "Overflow"},   // beyond the 64-bit reals
-      {{.size = "3E38"}, "Overflow"},     // its thousandfold is beyond the 32-bit reals
+      {{.colour = "40000"}, "Overflow"}, {{.colour = "16"}, "Subscript out of range"},
+      {{.size = "1E39"}, "Overflow"},    // beyond the 32-bit reals
+      {{.size = "40"}, "Overflow"},      // style number 40000 is beyond 16 bits
+      {{.north = "1E400"}, "Overflow"},  // beyond the 64-bit reals
+      {{.size = "3E38"}, "Overflow"},    // its thousandfold is beyond the 32-bit reals
   };
   for (const auto& c : cases) EXPECT_EQ(c.message, Failure(c.text)) << c.message;
 }
 
 TEST_F(TextConverter, LinesWithoutANumberReadAsZero) {
-  const Lines dxf = harness_.Run(ConvertText, {"LAYER: 20", "COLOR: 2", "TEXT: A", "FONT:",
-                                               "SIZE:", "SLANT:", "N:", "E:", "AZ:"});
-  EXPECT_EQ(Lines({"  0", "TEXT", "  8", "LETTERS", " 10", "0", " 20", "0", " 40", "0", "  1",
-                   "A", " 50", "90", "  7", "L40"}),
+  const Lines dxf = harness_.Run(ConvertText, {"LAYER: 20", "COLOR: 2", "TEXT: A",
+                                               "FONT:", "SIZE:", "SLANT:", "N:", "E:", "AZ:"});
+  EXPECT_EQ(Lines({"  0", "TEXT", "  8", "LETTERS", " 10", "0", " 20", "0", " 40", "0", "  1", "A",
+                   " 50", "90", "  7", "L40"}),
             dxf);
 }
 

@@ -51,8 +51,7 @@ void ConvertTextArc(RunState& state) {
   const double spacing = kSpacingFactor * height;
   // A circle narrower than one letter spacing holds no chord of that length: no letter fits.
   const double halfSpacing = spacing / 2;
-  const double radicand =
-      baseline.distance * baseline.distance - halfSpacing * halfSpacing;
+  const double radicand = baseline.distance * baseline.distance - halfSpacing * halfSpacing;
   if (radicand < 0) return;
   // Letters of no height all stand at the first insertion point.
   const double halfStep =

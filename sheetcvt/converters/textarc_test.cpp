@@ -18,9 +18,9 @@ struct TextArcPayload {
   std::string key = "20", colour = "2", text = "ABC", whole = "0", size = "0.08", slant = "0";
   std::string sign = "", north = "100", east = "0", centreNorth = "0", centreEast = "0";
   Lines ToLines() const {
-    return {"LAYER: " + key,  "COLOR: " + colour,   "TEXT: " + text,         "FONT: " + whole,
-            "SIZE: " + size,  "SLANT: " + slant,    "DIRECTION: " + sign,    "N: " + north,
-            "E: " + east,     "NC: " + centreNorth, "EC: " + centreEast};
+    return {"LAYER: " + key, "COLOR: " + colour,   "TEXT: " + text,      "FONT: " + whole,
+            "SIZE: " + size, "SLANT: " + slant,    "DIRECTION: " + sign, "N: " + north,
+            "E: " + east,    "NC: " + centreNorth, "EC: " + centreEast};
   }
 };
 
