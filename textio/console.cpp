@@ -268,7 +268,11 @@ void Console::WriteText(int channel, std::string_view text, Separator separator)
 }
 
 void Console::WriteItem(int channel, std::string_view text, Separator separator) {
-  WriteText(channel, text, separator);
+  if (separator == Separator::kEnd) {
+    WriteLine(channel, text);
+  } else {
+    WriteText(channel, text, separator);
+  }
 }
 void Console::WriteItem(int channel, std::int16_t value, Separator separator) {
   WriteText(channel, PrintedNumberText(value), separator);
@@ -296,7 +300,7 @@ void Console::EndLine(int channel) {
   }
 }
 
-void Console::WriteLine(int channel, std::string_view text) {
+void Console::WriteLineSlowly(int channel, std::string_view text) {
   WriteText(channel, text, Separator::kEnd);
   if (channel == kPrinter && text == "\f") printer_->EndPage();
 }

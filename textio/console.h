@@ -134,7 +134,10 @@ class Console {
   void WriteItem(int, T, Separator = Separator::kNone) = delete;
   void EndLine(int channel);
   // One text item ending the line; on the printer a lone form feed also ends the page.
-  void WriteLine(int channel, std::string_view text);
+  void WriteLine(int channel, std::string_view text) {
+    CheckBreak();
+    if (!files_->TryWriteLine(channel, text)) WriteLineSlowly(channel, text);
+  }
 
   // --- Questions and keys ---
   // The question convention: prompt (and "? "), one typed line, the answer checked and the
@@ -179,6 +182,7 @@ class Console {
   void Put(std::string_view text, bool echoed);  // bytes onto the screen at the cursor
   void NewScreenLine(bool echoed);
   void WriteText(int channel, std::string_view text, Separator separator);
+  void WriteLineSlowly(int channel, std::string_view text);
   std::string ReadAnswerLine(std::string_view prompt, AskForm form);
   void Reject(bool overflow);
   template <class T>

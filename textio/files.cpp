@@ -165,7 +165,9 @@ class FileChannels::File {
     if (mode_ == FileMode::kInput) {
       buffer_.resize(kReadBlock + kReadSlack);
     } else {
-      buffer_.reserve(kWriteBlock);
+      buffer_.resize(kWriteBlock);
+      writer.data = buffer_.data();
+      writer.capacity = kWriteBlock;
     }
   }
   ~File() {
@@ -174,26 +176,25 @@ class FileChannels::File {
 
   FileMode mode() const { return mode_; }
   bool SameFile(dev_t device, ino_t inode) const { return device_ == device && inode_ == inode; }
-  int column = 1;
 
   void Write(std::string_view bytes) {
     if (mode_ == FileMode::kInput) Fail(kBadFileMode);
-    if (buffer_.size() + bytes.size() > kWriteBlock) {
+    if (bytes.size() > writer.capacity - writer.used) {
       Flush();
-      if (bytes.size() > kWriteBlock) {
+      if (bytes.size() > writer.capacity) {
         WriteAll(bytes);
         return;
       }
     }
-    buffer_.append(bytes);
+    std::memcpy(writer.data + writer.used, bytes.data(), bytes.size());
+    writer.used += bytes.size();
   }
 
   void Flush() {
-    if (mode_ == FileMode::kInput || buffer_.empty()) return;
-    std::string pending;
-    pending.swap(buffer_);
-    buffer_.reserve(kWriteBlock);
-    WriteAll(pending);
+    if (mode_ == FileMode::kInput || writer.used == 0) return;
+    std::size_t used = writer.used;
+    writer.used = 0;  // what failed to reach the disk is not tried a second time at close
+    WriteAll(std::string_view(writer.data, used));
   }
 
   // Closes the descriptor; a failure to write what was buffered is the run-time error.
@@ -257,7 +258,7 @@ class FileChannels::File {
     struct stat info;
     if (fstat(fd_, &info) != 0) FailErrno(errno);
     std::int64_t size = info.st_size;
-    if (mode_ != FileMode::kInput) size += static_cast<std::int64_t>(buffer_.size());
+    if (mode_ != FileMode::kInput) size += static_cast<std::int64_t>(writer.used);
     return size;
   }
 
@@ -310,6 +311,7 @@ class FileChannels::File {
 
  public:
   ReadWindow window;
+  WriteBuffer writer;
 };
 
 FileChannels::FileChannels() = default;
@@ -354,13 +356,18 @@ void FileChannels::Open(std::string_view name, FileMode mode, int channel) {
     Fail("Path/File access error");
   }
   files_[channel] = std::make_unique<File>(fd, mode, std::move(path));
-  if (mode == FileMode::kInput) windows_[channel] = &files_[channel]->window;
+  if (mode == FileMode::kInput) {
+    windows_[channel] = &files_[channel]->window;
+  } else {
+    writers_[channel] = &files_[channel]->writer;
+  }
 }
 
 void FileChannels::Close(int channel) {
   if (channel < 1 || channel > kMaxFileChannel) Fail(kBadFileNameOrNumber);
   if (!files_[channel]) return;
   windows_[channel] = nullptr;
+  writers_[channel] = nullptr;
   std::unique_ptr<File> file = std::move(files_[channel]);
   file->Close();
 }
@@ -380,7 +387,11 @@ void FileChannels::CloseAll() {
 
 void FileChannels::Write(int channel, std::string_view bytes) { Get(channel).Write(bytes); }
 
-int& FileChannels::Column(int channel) { return Get(channel).column; }
+int& FileChannels::Column(int channel) {
+  File& file = Get(channel);
+  if (file.mode() == FileMode::kInput) Fail(kBadFileMode);
+  return file.writer.column;
+}
 
 void FileChannels::SlowReadLine(int channel, std::string& line) { Get(channel).ReadLine(line); }
 

@@ -72,6 +72,14 @@ inline void CopyLine(std::string& line, const char* from, std::size_t n) {
   }
 }
 
+// The output buffer of a channel open for writing or appending, with its line's column.
+struct WriteBuffer {
+  char* data = nullptr;
+  std::size_t used = 0;
+  std::size_t capacity = 0;
+  int column = 1;
+};
+
 class FileChannels {
  public:
   FileChannels();
@@ -84,6 +92,19 @@ class FileChannels {
 
   // Appends bytes to a channel open for writing or appending.
   void Write(int channel, std::string_view bytes);
+  // The text and CR LF as one line, when the channel is open for writing and its buffer has
+  // room: the way nearly every line of an output file is written. Otherwise false.
+  bool TryWriteLine(int channel, std::string_view text) {
+    WriteBuffer* buffer = WriterOf(channel);
+    if (buffer == nullptr || text.size() + 2 > buffer->capacity - buffer->used) return false;
+    char* to = buffer->data + buffer->used;
+    std::memcpy(to, text.data(), text.size());
+    to[text.size()] = '\r';
+    to[text.size() + 1] = '\n';
+    buffer->used += text.size() + 2;
+    buffer->column = 1;
+    return true;
+  }
   int& Column(int channel);  // the output column, 1 after a line end
 
   // Lines are the hot path of every program: the common case (a whole line in a clean block)
@@ -115,10 +136,14 @@ class FileChannels {
   ReadWindow* WindowOf(int channel) const {
     return static_cast<unsigned>(channel) <= kMaxFileChannel ? windows_[channel] : nullptr;
   }
+  WriteBuffer* WriterOf(int channel) const {
+    return static_cast<unsigned>(channel) <= kMaxFileChannel ? writers_[channel] : nullptr;
+  }
   void SlowReadLine(int channel, std::string& line);
   bool SlowAtEnd(int channel);
   std::unique_ptr<File> files_[kMaxFileChannel + 1];
   ReadWindow* windows_[kMaxFileChannel + 1] = {};
+  WriteBuffer* writers_[kMaxFileChannel + 1] = {};
 };
 
 }  // namespace textio
