@@ -453,6 +453,21 @@ std::string CommandTail(int argc, char** argv) {
   return tail;
 }
 
+std::optional<int> AnswerInfoRequest(int argc, char** argv, std::string_view programName,
+                                     std::string_view usage) {
+  if (argc != 2) return std::nullopt;
+  const std::string_view request = argv[1];
+  if (request == "--help") {
+    std::fwrite(usage.data(), 1, usage.size(), stdout);
+  } else if (request == "--version") {
+    std::printf("%.*s (Tarnel export tools) %s\n", static_cast<int>(programName.size()),
+                programName.data(), TARNEL_VERSION);
+  } else {
+    return std::nullopt;
+  }
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 std::vector<std::string> SplitCommandLine(std::string_view commandTail, int maximum) {
   std::size_t start = commandTail.find_first_not_of(' ');
   std::string tail = UpperCase(start == std::string_view::npos ? "" : commandTail.substr(start));
