@@ -3,7 +3,6 @@
 #include "sheetcvt/converter_harness.h"
 #include "sheetcvt/converters/converters.h"
 #include "sheetcvt/dxf.h"
-#include "textio/error.h"
 
 namespace sheetcvt {
 namespace {
@@ -25,12 +24,7 @@ class FitCurveConverter : public ::testing::Test {
   FitCurveConverter() { harness_.SetLayer(1, "30", "CONTOURS", 6, "F"); }
   Lines Convert(const Lines& payload) { return harness_.Run(ConvertFitCurve, payload); }
   std::string Failure(const Lines& payload) {
-    try {
-      Convert(payload);
-    } catch (const textio::RuntimeError& error) {
-      return error.what();
-    }
-    return "";
+    return harness_.RunFailure(ConvertFitCurve, payload);
   }
   // The DXF pass over a hand-made entity.sub, for lists that the harness cannot end.
   Lines Pass(const Lines& entitySub) {

@@ -6,7 +6,6 @@
 
 #include "sheetcvt/converter_harness.h"
 #include "sheetcvt/converters/converters.h"
-#include "textio/error.h"
 
 namespace sheetcvt {
 namespace {
@@ -31,26 +30,10 @@ class SymbolConverter : public ::testing::Test {
     return harness_.Run(ConvertSymbol, payload.ToLines());
   }
   std::string Failure(const SymbolPayload& payload) {
-    try {
-      Convert(payload);
-    } catch (const textio::RuntimeError& error) {
-      return error.what();
-    }
-    return "";
+    return harness_.RunFailure(ConvertSymbol, payload.ToLines());
   }
   ConverterHarness harness_;
 };
-
-std::vector<double> Numbers(const Lines& dxf, std::string_view code) {
-  std::vector<double> numbers;
-  for (const std::string& value : GroupValues(dxf, code)) numbers.push_back(std::stod(value));
-  return numbers;
-}
-
-void ExpectNear(const std::vector<double>& expected, const std::vector<double>& actual) {
-  ASSERT_EQ(expected.size(), actual.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(expected[i], actual[i], 1e-6) << i;
-}
 
 TEST_F(SymbolConverter, TheLowSixBitsChooseThePartsInBitOrder) {
   const Lines square = {"POLYLINE", "VERTEX", "VERTEX", "VERTEX", "VERTEX", "SEQEND"};
@@ -140,9 +123,15 @@ TEST_F(SymbolConverter, TriangleCornersLieOnTheCircleLowerLeftTopLowerRight) {
   SymbolPayload symbol;
   symbol.code = "16", symbol.size = "0.08", symbol.north = "0", symbol.east = "0";
   const Lines dxf = Convert(symbol);  // width 4 in feet at scale 50: radius 2
-  const double half = std::sqrt(3.0);
-  ExpectNear({-half, 0, half}, Numbers(dxf, " 10"));
-  ExpectNear({-1, 2, -1}, Numbers(dxf, " 20"));
+  const double root3 = std::sqrt(3.0);
+  const SurveyPoint corners[] = {{-1, -root3}, {2, 0}, {-1, root3}};
+  const Lines east = GroupValues(dxf, " 10"), north = GroupValues(dxf, " 20");
+  ASSERT_EQ(3u, east.size());
+  ASSERT_EQ(3u, north.size());
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(corners[i].east, std::stod(east[i]), 1e-6) << i;
+    EXPECT_NEAR(corners[i].north, std::stod(north[i]), 1e-6) << i;
+  }
   EXPECT_EQ(Lines({"  1"}), GroupValues(dxf, " 70"));
   EXPECT_EQ(Lines(5, "CONTINUOUS"), GroupValues(dxf, "  6"));
 }

@@ -4,7 +4,6 @@
 
 #include "sheetcvt/converter_harness.h"
 #include "sheetcvt/converters/converters.h"
-#include "textio/error.h"
 
 namespace sheetcvt {
 namespace {
@@ -40,12 +39,7 @@ class TextConverter : public ::testing::Test {
   TextConverter() { harness_.SetLayer(1, "20", "LETTERS", 2, "C"); }
   Lines Convert(const TextPayload& payload) { return harness_.Run(ConvertText, payload.ToLines()); }
   std::string Failure(const TextPayload& payload) {
-    try {
-      Convert(payload);
-    } catch (const textio::RuntimeError& error) {
-      return error.what();
-    }
-    return "";
+    return harness_.RunFailure(ConvertText, payload.ToLines());
   }
   ConverterHarness harness_;
 };

@@ -5,7 +5,6 @@
 
 #include "sheetcvt/converter_harness.h"
 #include "sheetcvt/converters/converters.h"
-#include "textio/error.h"
 
 namespace sheetcvt {
 namespace {
@@ -192,12 +191,7 @@ TEST_F(TextArcConverter, ColourInEveryLetterWhereItDiffers) {
   payload.text = "A B";
   EXPECT_EQ(Lines(2, " 3 "), GroupValues(Convert(payload), " 62"));
   payload.colour = "70000";
-  try {
-    Convert(payload);
-    ADD_FAILURE() << "no failure";
-  } catch (const textio::RuntimeError& error) {
-    EXPECT_STREQ("Overflow", error.what());
-  }
+  EXPECT_EQ("Overflow", harness_.RunFailure(ConvertTextArc, payload.ToLines()));
 }
 
 }  // namespace
