@@ -34,9 +34,12 @@ bool OnlyBlanksFrom(std::string_view text, std::size_t from) {
 }
 
 // The rows that a redirected run prints, each as a text line, as they leave the screen.
+// Buffered, the rows go out in large writes; they are flushed whenever the console waits for
+// the keyboard, and at the end.
 class LogSink : public ScreenSink {
  public:
-  explicit LogSink(std::function<void(std::string_view)> write) : write_(std::move(write)) {}
+  LogSink(std::function<void(std::string_view)> write, bool buffered)
+      : write_(std::move(write)), buffered_(buffered) {}
   void Text(std::string_view, bool) override {}
   void NewLine(bool) override {}
   void RowScrolledOff(const ScreenModel& screen) override { WriteRow(screen, 1); }
@@ -44,24 +47,35 @@ class LogSink : public ScreenSink {
   void Clearing(const ScreenModel& screen) override { WriteRows(screen); }
   void Bell() override {}
   void Finish(const ScreenModel& screen) override { WriteRows(screen); }
-  void Flush() override {}
+  void Flush() override {
+    if (pending_.empty()) return;
+    write_(pending_);
+    pending_.clear();
+  }
 
  private:
+  static constexpr std::size_t kFlushSize = 64 * 1024;
+
   void WriteRows(const ScreenModel& screen) {
     for (int row = 1, last = screen.LastUsedRow(); row <= last; ++row) WriteRow(screen, row);
   }
   void WriteRow(const ScreenModel& screen, int row) {
-    std::string line = screen.TrimmedRow(row);
-    line.push_back('\n');
-    write_(line);
+    const std::string& text = screen.Row(row);
+    const auto end = text.find_last_not_of(' ');
+    pending_.append(text, 0, end == std::string::npos ? 0 : end + 1);
+    pending_.push_back('\n');
+    if (!buffered_ || pending_.size() >= kFlushSize) Flush();
   }
   std::function<void(std::string_view)> write_;
+  bool buffered_;
+  std::string pending_;
 };
 
 }  // namespace
 
-std::unique_ptr<ScreenSink> MakeLogSink(std::function<void(std::string_view)> write) {
-  return std::make_unique<LogSink>(std::move(write));
+std::unique_ptr<ScreenSink> MakeLogSink(std::function<void(std::string_view)> write,
+                                        bool buffered) {
+  return std::make_unique<LogSink>(std::move(write), buffered);
 }
 
 // --- ScreenModel ----------------------------------------------------------------------------
@@ -102,7 +116,8 @@ std::unique_ptr<Console> Console::ForProcess(std::string programName) {
   setup.keyboard = IsTerminal(0) ? MakeTerminalKeyboard(0) : MakeStreamKeyboard(0);
   setup.screenSink = screenIsTerminal
                          ? MakeTerminalSink(1)
-                         : MakeLogSink([](std::string_view bytes) { WriteToDescriptor(1, bytes); });
+                         : MakeLogSink([](std::string_view bytes) { WriteToDescriptor(1, bytes); },
+                                       /*buffered=*/true);
   setup.screenIsTerminal = screenIsTerminal;
   setup.copyReportToStderr = !screenIsTerminal;
   if (const char* printer = std::getenv("TARNEL_PRINTER")) setup.printerSetting = printer;
@@ -140,6 +155,7 @@ void Console::Report(std::string_view message) {
     Put(line, false);
     NewScreenLine(false);
     if (copyReportToStderr_) {
+      if (sink_) sink_->Flush();
       std::fprintf(stderr, "%s\n", line.c_str());
       std::fflush(stderr);
     }

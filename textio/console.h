@@ -88,8 +88,10 @@ struct ConsoleSetup {
   bool copyReportToStderr = false;        // a redirected screen: the report goes to stderr too
 };
 
-// The screen of a redirected run: each row, trimmed and LF-ended, as it leaves the screen.
-std::unique_ptr<ScreenSink> MakeLogSink(std::function<void(std::string_view)> write);
+// The screen of a redirected run: each row, trimmed and LF-ended, as it leaves the screen;
+// buffered, the rows are handed to write in large pieces, at each Flush and at the end.
+std::unique_ptr<ScreenSink> MakeLogSink(std::function<void(std::string_view)> write,
+                                        bool buffered = false);
 
 class Console {
  public:

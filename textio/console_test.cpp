@@ -308,3 +308,28 @@ TEST(CommandLine, HelpAndVersionOnlyAsTheWholeCommandLine) {
 
 }  // namespace
 }  // namespace textio
+
+namespace textio {
+namespace {
+
+TEST(ConsoleLog, ABufferedLogWritesBeforeEveryWaitAndAtTheEnd) {
+  auto writes = std::make_shared<std::vector<std::string>>();
+  ConsoleSetup setup;
+  setup.programName = "test";
+  setup.keyboard = std::make_unique<tarnel_test::ScriptedKeyboard>(std::vector<std::string>{"k"});
+  setup.screenSink =
+      MakeLogSink([writes](std::string_view bytes) { writes->emplace_back(bytes); }, true);
+  Console console(std::move(setup));
+  EXPECT_EQ(0, console.Run([&] {
+    for (int i = 0; i < 30; ++i) console.WriteLine(kScreen, "row " + std::to_string(i));
+    EXPECT_TRUE(writes->empty());  // six rows have left the screen, held back
+    console.WaitKey();
+    ASSERT_EQ(1u, writes->size());  // shown before the program waits for the user
+    EXPECT_EQ("row 0\nrow 1\nrow 2\nrow 3\nrow 4\nrow 5\n", writes->front());
+  }));
+  ASSERT_EQ(2u, writes->size());
+  EXPECT_EQ(0u, writes->back().find("row 6\n"));
+}
+
+}  // namespace
+}  // namespace textio

@@ -38,6 +38,20 @@ def AddMissingTables(doc, msp):
             doc.linetypes.add(linetype, pattern=pattern, description=description)
 
 
+def AddStandInBlocks(doc):
+    """Point blocks are meant to be defined by the drawing that receives the file. For the
+    picture, a missing block gets a small cross in a circle, so that the audit keeps its
+    inserts and every point shows where it stands; its attributes draw as they are."""
+    for insert in doc.modelspace().query("INSERT"):
+        name = insert.dxf.name
+        if name in doc.blocks:
+            continue
+        block = doc.blocks.new(name=name)
+        block.add_circle((0, 0), radius=0.05)
+        block.add_line((-0.05, 0), (0.05, 0))
+        block.add_line((0, -0.05), (0, 0.05))
+
+
 def render(source, target, dpi, size):
     # The text styles of the sheet name lettering sizes, not fonts: the default font serves.
     logging.getLogger("matplotlib.font_manager").setLevel(logging.ERROR)
@@ -45,6 +59,7 @@ def render(source, target, dpi, size):
         doc = ezdxf.readfile(source)
     except (IOError, ezdxf.DXFStructureError) as error:
         sys.exit(f"{source}: {error}")
+    AddStandInBlocks(doc)
     auditor = doc.audit()
     for error in auditor.errors:
         print(f"{source}: audit: {error.message}", file=sys.stderr)
