@@ -322,13 +322,13 @@ TEST(ConsoleLog, ABufferedLogWritesBeforeEveryWaitAndAtTheEnd) {
   Console console(std::move(setup));
   EXPECT_EQ(0, console.Run([&] {
     for (int i = 0; i < 30; ++i) console.WriteLine(kScreen, "row " + std::to_string(i));
-    EXPECT_TRUE(writes->empty());  // six rows have left the screen, held back
+    EXPECT_TRUE(writes->empty());  // seven rows have left the screen, held back
     console.WaitKey();
     ASSERT_EQ(1u, writes->size());  // shown before the program waits for the user
-    EXPECT_EQ("row 0\nrow 1\nrow 2\nrow 3\nrow 4\nrow 5\n", writes->front());
+    EXPECT_EQ("row 0\nrow 1\nrow 2\nrow 3\nrow 4\nrow 5\nrow 6\n", writes->front());
   }));
   ASSERT_EQ(2u, writes->size());
-  EXPECT_EQ(0u, writes->back().find("row 6\n"));
+  EXPECT_EQ(0u, writes->back().find("row 7\n"));
 }
 
 }  // namespace
