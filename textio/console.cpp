@@ -2,6 +2,7 @@
 // the question convention, key waits, channels and the end of a program.
 #include "textio/console.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -218,8 +219,10 @@ void Console::NewScreenLine(bool echoed) {
   }
   // Rows 1-24 scroll up; row 25 stays outside.
   if (sink_) sink_->RowScrolledOff(screen_);
-  screen_.rows_.erase(screen_.rows_.begin());
-  screen_.rows_.insert(screen_.rows_.begin() + (kTextRows - 1), std::string(kScreenColumns, ' '));
+  // The rows' own buffers move round, so a scroll allocates nothing.
+  std::rotate(screen_.rows_.begin(), screen_.rows_.begin() + 1,
+              screen_.rows_.begin() + kTextRows);
+  screen_.rows_[kTextRows - 1].assign(kScreenColumns, ' ');
   screen_.cursorRow_ = kTextRows;
 }
 
