@@ -50,9 +50,18 @@ std::string PlainSmallValue(std::string_view mantissa, std::string_view exponent
 std::string FormatReal(double value) {
   // The system's arithmetic stopped with "Overflow" before a value left the 64-bit range.
   if (!std::isfinite(value)) textio::Fail(textio::kOverflow);
-  std::string text(TrimBlanks(textio::NumberText(value)));
-  if (text.front() == '.') text.insert(0, 1, '0');
-  if (text.starts_with("-.")) text.insert(1, 1, '0');
+  // The number text is a sign character and digits, never with a trailing blank: the blank
+  // sign goes, and a point that leads the digits gets its zero, in the one text.
+  std::string text = textio::NumberText(value);
+  if (text[0] == ' ') {
+    if (text[1] == '.') {
+      text[0] = '0';
+    } else {
+      text.erase(0, 1);
+    }
+  } else if (text[1] == '.') {
+    text.insert(1, 1, '0');
+  }
   const auto d = text.find('D');
   if (d == std::string::npos) return text;
   const std::string_view mantissa = std::string_view(text).substr(0, d);
