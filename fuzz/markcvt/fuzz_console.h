@@ -13,24 +13,16 @@
 #include <string>
 #include <string_view>
 
+#include "tests/test_support.h"
 #include "textio/console.h"
 
 namespace markcvt_fuzz {
-
-class NoKeyboard : public textio::Keyboard {
- public:
-  std::optional<std::string> ReadAnswer() override { return std::nullopt; }
-  std::optional<std::string> ReadKey(bool) override { return std::nullopt; }
-  void DiscardPending() override {}
-  bool EchoesAnswers() const override { return false; }
-  bool IsTerminal() const override { return false; }
-};
 
 inline textio::Console& FuzzConsole() {
   static const std::unique_ptr<textio::Console> console = [] {
     textio::ConsoleSetup setup;
     setup.programName = "markcvt";
-    setup.keyboard = std::make_unique<NoKeyboard>();
+    setup.keyboard = std::make_unique<tarnel_test::ScriptedKeyboard>(std::vector<std::string>{});
     return std::make_unique<textio::Console>(std::move(setup));
   }();
   return *console;

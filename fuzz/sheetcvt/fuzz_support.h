@@ -13,19 +13,10 @@
 #include <string_view>
 
 #include "sheetcvt/sheetcvt.h"
+#include "tests/test_support.h"
 #include "textio/console.h"
 
 namespace sheetcvt_fuzz {
-
-// Input ends at once: a question would be "Input past end of file", never a wait.
-class NoKeyboard : public textio::Keyboard {
- public:
-  std::optional<std::string> ReadAnswer() override { return std::nullopt; }
-  std::optional<std::string> ReadKey(bool) override { return std::nullopt; }
-  void DiscardPending() override {}
-  bool EchoesAnswers() const override { return false; }
-  bool IsTerminal() const override { return false; }
-};
 
 inline void EnterWorkDirectory() {
   static bool entered = [] {
@@ -47,7 +38,7 @@ inline void WriteFile(const char* name, std::string_view bytes) {
 inline void RunOnce() {
   textio::ConsoleSetup setup;
   setup.programName = "sheetcvt";
-  setup.keyboard = std::make_unique<NoKeyboard>();
+  setup.keyboard = std::make_unique<tarnel_test::ScriptedKeyboard>(std::vector<std::string>{});
   textio::Console console(std::move(setup));
   const int status = sheetcvt::RunSheetcvt(console, "SRC.TXF OUT.DXF 50");
   if (status != 0 && status != 1) abort();
