@@ -27,14 +27,7 @@ using tarnel_test::WriteDosLines;
 
 fs::path CasesDir() { return DataDir() / "markcvt"; }
 
-std::vector<std::string> CaseNames() {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(CasesDir())) {
-    if (entry.is_directory()) names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> CaseNames() { return tarnel_test::SubdirectoryNames(CasesDir()); }
 
 std::vector<std::string> FileNames(const fs::path& dir) {
   std::vector<std::string> names;

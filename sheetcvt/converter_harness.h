@@ -83,15 +83,7 @@ class ConverterHarness {
   RunState state_;
 };
 
-// The message of the run-time error the action stops with; empty when it ends normally.
-inline std::string FailureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const textio::RuntimeError& error) {
-    return error.what();
-  }
-  return "";
-}
+using tarnel_test::FailureOf;
 
 // The value lines of every group with the given code, in order.
 inline std::vector<std::string> GroupValues(const std::vector<std::string>& dxf,

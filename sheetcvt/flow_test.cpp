@@ -27,14 +27,7 @@ using Lines = std::vector<std::string>;
 
 fs::path CasesDir() { return tarnel_test::DataDir() / "sheetcvt"; }
 
-std::vector<std::string> CaseNames() {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(CasesDir())) {
-    if (entry.is_directory()) names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> CaseNames() { return tarnel_test::SubdirectoryNames(CasesDir()); }
 
 Lines LinesIfPresent(const fs::path& path) {
   return fs::exists(path) ? tarnel_test::ReadDataLines(path) : Lines();

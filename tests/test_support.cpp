@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -122,6 +123,24 @@ std::vector<std::string> ReadDataLines(const fs::path& path) {
 
 fs::path DataDir() { return fs::path(TARNEL_SOURCE_DIR) / "tests" / "data"; }
 
+std::vector<std::string> SubdirectoryNames(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.is_directory()) names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string FailureOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const textio::RuntimeError& error) {
+    return error.what();
+  }
+  return "";
+}
+
 // --- Diff -----------------------------------------------------------------------------------
 
 std::string LineDiff(const std::vector<std::string>& expected,
@@ -228,8 +247,8 @@ void ExpectDxfReadable(const fs::path& dxf, const std::map<std::string, int>& en
     std::printf("[ SKIPPED  ] ezdxf is not installed; %s not read by it\n", path.c_str());
   } else {
     std::string script = (fs::path(TARNEL_SOURCE_DIR) / "tests" / "dxf_check.py").string();
-    CommandResult read = RunCommand(PythonWithEzdxf() + " " + Quoted(script) + " " +
-                                    Quoted(path) + (audit ? " 1" : " 0"));
+    CommandResult read = RunCommand(PythonWithEzdxf() + " " + Quoted(script) + " " + Quoted(path) +
+                                    (audit ? " 1" : " 0"));
     EXPECT_EQ(0, read.status) << "ezdxf refused " << path << ":\n" << read.output;
     std::map<std::string, int> counts;
     std::istringstream lines(read.output);

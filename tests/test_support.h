@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -79,6 +80,11 @@ std::string LineDiff(const std::vector<std::string>& expected,
 
 // The source tree's tests/data folder.
 std::filesystem::path DataDir();
+// The names of the folders in dir, sorted: the golden cases of a program.
+std::vector<std::string> SubdirectoryNames(const std::filesystem::path& dir);
+
+// The message of the run-time error that the action stops with; empty when it returns.
+std::string FailureOf(const std::function<void()>& action);
 
 // Reads the DXF file with ezdxf and with GDAL's ogrinfo. Fails the test when a reader refuses
 // it, when ezdxf's audit reports errors (if audit is set), or when the ENTITIES section does

@@ -28,14 +28,7 @@ std::vector<std::string> ReadAll(std::string_view bytes) {
   return lines;
 }
 
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RuntimeError& error) {
-    return error.what();
-  }
-  return "";
-}
+using tarnel_test::FailureOf;
 
 TEST(FileLines, LineEndsNulAndCtrlZ) {
   TempDir dir;
@@ -48,7 +41,9 @@ TEST(FileLines, LineEndsNulAndCtrlZ) {
       {"a\nb\nc\r\n", {"a\nb\nc"}},
       {std::string("a\0b\r\n\0", 6), {"ab", ""}},
       {"a\r\nb\x1a\r\nc\r\n", {"a", "b"}},
-      {"\x1a" "rest", {}},
+      {"\x1a"
+       "rest",
+       {}},
       {"\r\n", {""}},
       {"a\r\n\r\n", {"a", ""}},
       {"last", {"last"}},
@@ -74,7 +69,7 @@ TEST(FileLines, ReadingPastTheEndIsAnError) {
   files.Open("in.txt", FileMode::kInput, 1);
   std::string line;
   files.ReadLine(1, line);
-  EXPECT_EQ("Input past end of file", ErrorOf([&] { files.ReadLine(1, line); }));
+  EXPECT_EQ("Input past end of file", FailureOf([&] { files.ReadLine(1, line); }));
 }
 
 TEST(FileModes, WritingAppendingAndTheirErrors) {
@@ -83,10 +78,10 @@ TEST(FileModes, WritingAppendingAndTheirErrors) {
   files.Open("out.txt", FileMode::kOutput, 2);
   files.Write(2, "abc\r\n");
   EXPECT_EQ(5, files.Length(2));
-  EXPECT_EQ("Bad file mode", ErrorOf([&] { files.AtEnd(2); }));
+  EXPECT_EQ("Bad file mode", FailureOf([&] { files.AtEnd(2); }));
   std::string line;
-  EXPECT_EQ("Bad file mode", ErrorOf([&] { files.ReadLine(2, line); }));
-  EXPECT_EQ("File already open", ErrorOf([&] { files.Open("x.txt", FileMode::kOutput, 2); }));
+  EXPECT_EQ("Bad file mode", FailureOf([&] { files.ReadLine(2, line); }));
+  EXPECT_EQ("File already open", FailureOf([&] { files.Open("x.txt", FileMode::kOutput, 2); }));
   files.Close(2);
   files.Open("out.txt", FileMode::kAppend, 3);
   files.Write(3, "def\r\n");
@@ -97,7 +92,7 @@ TEST(FileModes, WritingAppendingAndTheirErrors) {
   files.Close(1);
   EXPECT_TRUE(std::filesystem::exists("new.txt"));
   files.Open("out.txt", FileMode::kInput, 1);
-  EXPECT_EQ("Bad file mode", ErrorOf([&] { files.Write(1, "x"); }));
+  EXPECT_EQ("Bad file mode", FailureOf([&] { files.Write(1, "x"); }));
 }
 
 TEST(FileModes, ChannelsAndNamesThatCannotBeUsed) {
@@ -115,7 +110,7 @@ TEST(FileModes, ChannelsAndNamesThatCannotBeUsed) {
       {[&] { files.Open(".", FileMode::kInput, 1); }, "Path/File access error"},
       {[&] { files.Open(".", FileMode::kOutput, 1); }, "Path/File access error"},
   };
-  for (const auto& [action, message] : cases) EXPECT_EQ(message, ErrorOf(action));
+  for (const auto& [action, message] : cases) EXPECT_EQ(message, FailureOf(action));
 }
 
 TEST(FileNames, CaseBlindBackslashesAndReplacement) {
@@ -145,12 +140,12 @@ TEST(FileNames, WritingAFileOpenOnAnotherChannelNeverTruncatesIt) {
   FileChannels files;
   files.Open("points.asc", FileMode::kInput, 1);
   for (const char* spelling : {"points.asc", "POINTS.ASC", "sub\\..\\points.asc", "./points.asc"}) {
-    EXPECT_EQ("File already open", ErrorOf([&] { files.Open(spelling, FileMode::kOutput, 3); }))
+    EXPECT_EQ("File already open", FailureOf([&] { files.Open(spelling, FileMode::kOutput, 3); }))
         << spelling;
-    EXPECT_EQ("File already open", ErrorOf([&] { files.Open(spelling, FileMode::kAppend, 3); }));
+    EXPECT_EQ("File already open", FailureOf([&] { files.Open(spelling, FileMode::kAppend, 3); }));
   }
   std::filesystem::create_hard_link("points.asc", "link.asc");
-  EXPECT_EQ("File already open", ErrorOf([&] { files.Open("link.asc", FileMode::kOutput, 3); }));
+  EXPECT_EQ("File already open", FailureOf([&] { files.Open("link.asc", FileMode::kOutput, 3); }));
   EXPECT_EQ("1,2,3,4,\r\n", ReadFileBytes("points.asc"));
   files.Open("POINTS.ASC", FileMode::kInput, 2);  // reading it twice is fine
 }
@@ -163,11 +158,11 @@ TEST(FileDelete, WildcardsMatchAndExactNamesDoNot) {
   EXPECT_FALSE(std::filesystem::exists("a.sub"));
   EXPECT_FALSE(std::filesystem::exists("B.SUB"));
   EXPECT_TRUE(std::filesystem::exists("c.txt"));
-  EXPECT_EQ("File not found", ErrorOf([&] { files.DeleteMatching("*.sub"); }));
+  EXPECT_EQ("File not found", FailureOf([&] { files.DeleteMatching("*.sub"); }));
   files.DeleteExact("x*y");
   EXPECT_FALSE(std::filesystem::exists("x*y"));
   EXPECT_TRUE(std::filesystem::exists("xzy"));
-  EXPECT_EQ("File not found", ErrorOf([&] { files.DeleteExact("x*y"); }));
+  EXPECT_EQ("File not found", FailureOf([&] { files.DeleteExact("x*y"); }));
   files.DeleteMatching("?.TXT");
   EXPECT_FALSE(std::filesystem::exists("c.txt"));
 }
@@ -182,9 +177,9 @@ TEST(FileWriting, ConsoleLinesOnFilesAreNeverBrokenAndZonesRunOn) {
   console.WriteItem(1, std::string(72, 'b'), Separator::kZone);
   console.WriteItem(1, "c", Separator::kEnd);
   console.CloseAll();
-  EXPECT_EQ(std::string(100, 'a') + "-5 \r\n" + std::string(72, 'b') + std::string(12, ' ') +
-                "c\r\n",
-            ReadFileBytes("out.txt"));
+  EXPECT_EQ(
+      std::string(100, 'a') + "-5 \r\n" + std::string(72, 'b') + std::string(12, ' ') + "c\r\n",
+      ReadFileBytes("out.txt"));
 }
 
 }  // namespace
