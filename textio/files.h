@@ -11,6 +11,10 @@
 
 #include "textio/error.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace textio {
 
 inline constexpr int kMaxFileChannel = 15;  // file channels are numbered 1 to 15
@@ -36,8 +40,18 @@ struct ReadWindow {
 // scan may read whole words.
 inline constexpr std::size_t kReadSlack = 16;
 
-// The first CR at or after p, eight bytes at a time; a CR must follow within the slack.
+// The first CR at or after p, sixteen (or eight) bytes at a time; a CR must follow within the
+// slack.
 inline const char* FindCarriageReturn(const char* p) {
+#if defined(__SSE2__)
+  const __m128i crs = _mm_set1_epi8('\r');
+  while (true) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned marks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, crs)));
+    if (marks != 0) return p + std::countr_zero(marks);
+    p += 16;
+  }
+#else
   if constexpr (std::endian::native == std::endian::little) {
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     constexpr std::uint64_t kHighBits = 0x8080808080808080u;
@@ -55,6 +69,7 @@ inline const char* FindCarriageReturn(const char* p) {
     while (*p != '\r') ++p;
     return p;
   }
+#endif
 }
 
 // line = the n bytes at from. Short lines, the most common, move as two overlapping words.
