@@ -2,6 +2,8 @@
 // pass that copies the points inside the window.
 #include "areacut/areacut.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -102,24 +104,26 @@ void OpenSourceOrEnd(Console& console, const std::string& sourceFile) {
 WindowLimits FindWindowLimits(Console& console, const RunParameters& run) {
   WindowFinder finder(run.northPoint, run.southPoint, run.westPoint, run.eastPoint);
   std::string line;
-  PointRecord point;
   while (!console.AtEnd(kSourceChannel)) {
     console.ReadLine(kSourceChannel, line);
-    CutPointRecord(line, point);
-    finder.Notice(point);
+    finder.Notice(CutPointRecord(line));
   }
   console.CloseChannel(kSourceChannel);
   return finder.Limits();
 }
 
-// Redrawn in place on its row, so a redirected run logs only the last one.
+// Redrawn in place on its row, so a redirected run logs only the last one. The row is what 27
+// blanks and then the label and number would leave, written as one text of 27 bytes: the
+// label and the longest number take 25 of them.
 void ShowProgress(Console& console, std::int16_t number) {
-  static const std::string kBlankLine(27, ' ');
+  constexpr std::string_view kLabel = "Analyzing Point # ";
+  constexpr std::size_t kWidth = 27;
+  char row[kWidth];
+  std::fill(std::copy(kLabel.begin(), kLabel.end(), row), row + kWidth, ' ');
+  const std::string numberText = textio::PrintedNumberText(number);
+  std::copy(numberText.begin(), numberText.end(), row + kLabel.size());
   console.MoveCursor(kProgressRow, 1);
-  console.WriteLine(kScreen, kBlankLine);
-  console.MoveCursor(kProgressRow, 1);
-  console.WriteItem(kScreen, "Analyzing Point # ");
-  console.WriteItem(kScreen, number, textio::Separator::kEnd);
+  console.WriteLine(kScreen, std::string_view(row, kWidth));
 }
 
 // The second pass. The source stays open on its channel while the outputs are created, so an
@@ -131,10 +135,9 @@ void ExtractWindow(Console& console, const RunParameters& run, const WindowLimit
   console.WriteLine(kListChannel, "EEEEEE");
   console.WriteLine(kListChannel, "      ");
   std::string line;
-  PointRecord point;
   while (!console.AtEnd(kSourceChannel)) {
     console.ReadLine(kSourceChannel, line);
-    CutPointRecord(line, point);
+    const PointRecord point = CutPointRecord(line);
     ShowProgress(console, point.number);
     if (window.Contains(point) && PassesElevation(run.includeZero, point.elevation)) {
       console.WriteItem(kListChannel, point.number, textio::Separator::kEnd);

@@ -221,6 +221,16 @@ TEST(Areacut, OutputThatReachesTheSourceIsRefusedAndTheSourceKept) {
   }
 }
 
+// Each record redraws the progress row over the one before: a shorter number leaves none of a
+// longer one behind, and the rest of the row stays as it was.
+TEST(Areacut, ProgressRowIsRedrawnForEachRecord) {
+  tarnel_test::TempDir temp;
+  WriteDosLines("source.asc", {"-32768,450,250,10,", "5,450,250,10,"});
+  const Outcome outcome = RunWith(Answers("Y"));
+  EXPECT_EQ(0, outcome.status);
+  EXPECT_TRUE(LogHas(outcome, "Analyzing Point #  5        - Please wait !"));
+}
+
 // The real program, its answers piped and its screen redirected, as a batch job runs it.
 TEST(AreacutProgram, RunsWithAnswersPiped) {
   tarnel_test::TempDir temp;

@@ -1,35 +1,50 @@
 // The record reader both passes of areacut share.
 #include "areacut/point_record.h"
 
+#include <cstddef>
+
+#include "textio/error.h"
 #include "textio/format.h"
 
 namespace areacut {
+namespace {
 
-void CutPointRecord(std::string_view rawLine, PointRecord& record) {
-  // TrimLeft and TrimRight, but into the record's own buffer: both passes cut every line of
-  // the file, and a fresh text per line would cost more than the cutting itself.
-  const std::size_t first = rawLine.find_first_not_of(' ');
-  if (first == std::string_view::npos) {
-    record.line.clear();
-  } else {
-    record.line.assign(rawLine.substr(first, rawLine.find_last_not_of(' ') - first + 1));
+// ToInt16 of the field's value. Point numbers are nearly always whole and in range, and then
+// the rounding rule has nothing to decide.
+std::int16_t PointNumber(double value) {
+  if (value >= -32768 && value <= 32767) {
+    const auto whole = static_cast<std::int16_t>(value);
+    if (whole == value) return whole;
   }
-  const std::string& line = record.line;
-  // A missing comma gives 0, so the next search starts over at position 1 and some count below
-  // turns negative: that is how a short line fails, and it must fail the same way here.
-  const int c1 = textio::FindText(1, line, ",");
-  const int c2 = textio::FindText(c1 + 1, line, ",");
-  const int c3 = textio::FindText(c2 + 1, line, ",");
-  const int c4 = textio::FindText(c3 + 1, line, ",");
-  record.number = textio::ToInt16(textio::ParseNumber(textio::MidText(line, 1, c1 - 1)));
-  record.north = textio::ParseNumber(textio::MidText(line, c1 + 1, c2 - c1 - 1));
-  record.east = textio::ParseNumber(textio::MidText(line, c2 + 1, c3 - c2 - 1));
-  record.elevation = textio::ParseNumber(textio::MidText(line, c3 + 1, c4 - c3 - 1));
+  return textio::ToInt16(value);
 }
+
+}  // namespace
 
 PointRecord CutPointRecord(std::string_view rawLine) {
   PointRecord record;
-  CutPointRecord(rawLine, record);
+  const std::size_t first = rawLine.find_first_not_of(' ');
+  if (first != std::string_view::npos) {
+    record.line = rawLine.substr(first, rawLine.find_last_not_of(' ') - first + 1);
+  }
+  const std::string_view line = record.line;
+  // The fields are the texts between the first four commas. A short line fails at the first
+  // field that has no comma after it, and only after the fields before it were read: their
+  // overflow wins over the missing comma.
+  std::size_t commas[4];
+  int found = 0;
+  for (std::size_t i = 0; i < line.size() && found < 4; ++i) {
+    if (line[i] == ',') commas[found++] = i;
+  }
+  const auto field = [&](int index) {
+    if (index >= found) textio::Fail(textio::kIllegalFunctionCall);
+    const std::size_t start = index == 0 ? 0 : commas[index - 1] + 1;
+    return textio::ParseNumber(line.substr(start, commas[index] - start));
+  };
+  record.number = PointNumber(field(0));
+  record.north = field(1);
+  record.east = field(2);
+  record.elevation = field(3);
   return record;
 }
 

@@ -2,13 +2,14 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace areacut {
 
 struct PointRecord {
-  std::string line;  // the source line without its blanks at both ends, copied as it is
+  // The source line without its blanks at both ends, copied as it is; a view into the text the
+  // record was cut from, so it lives only as long as that text.
+  std::string_view line;
   std::int16_t number = 0;
   double north = 0;
   double east = 0;
@@ -21,7 +22,5 @@ struct PointRecord {
 // function call"; a point number outside the 16-bit range, or a number beyond the 64-bit
 // range, is "Overflow".
 PointRecord CutPointRecord(std::string_view rawLine);
-// The same into a record whose buffers are reused from line to line.
-void CutPointRecord(std::string_view rawLine, PointRecord& record);
 
 }  // namespace areacut
