@@ -2,6 +2,7 @@
 #include "sheetcvt/dxf.h"
 
 #include <cmath>
+#include <utility>
 
 #include "sheetcvt/converters/converters.h"
 #include "sheetcvt/entity_file.h"
@@ -47,29 +48,50 @@ std::string PlainSmallValue(std::string_view mantissa, std::string_view exponent
 
 }  // namespace
 
-std::string FormatReal(double value) {
-  // The system's arithmetic stopped with "Overflow" before a value left the 64-bit range.
+namespace {
+
+// The number text of a real that FormatReal starts from; a value that is not finite stops the
+// run with "Overflow", as the system's arithmetic did before a value left the 64-bit range.
+std::string RealNumberText(double value) {
   if (!std::isfinite(value)) textio::Fail(textio::kOverflow);
-  // The number text is a sign character and digits, never with a trailing blank: the blank
-  // sign goes, and a point that leads the digits gets its zero, in the one text.
-  std::string text = textio::NumberText(value);
+  return textio::NumberText(value);
+}
+
+// The value line of a real, made from its number text in that text's own storage: the blank
+// sign goes and a point that leads the digits gets its zero. Only a text with an exponent is
+// rebuilt. The view is into text.
+std::string_view PlainRealText(std::string& text) {
+  // The number text is a sign character and digits, never with a trailing blank.
+  std::string_view plain = text;
   if (text[0] == ' ') {
     if (text[1] == '.') {
       text[0] = '0';
     } else {
-      text.erase(0, 1);
+      plain.remove_prefix(1);
     }
   } else if (text[1] == '.') {
     text.insert(1, 1, '0');
+    plain = text;
   }
-  const auto d = text.find('D');
-  if (d == std::string::npos) return text;
-  const std::string_view mantissa = std::string_view(text).substr(0, d);
-  const std::string_view exponent = std::string_view(text).substr(d + 1);
-  if (exponent.front() == '+') {
-    return PlainLargeValue(mantissa, static_cast<int>(textio::ParseNumber(exponent)));
-  }
-  return PlainSmallValue(mantissa, exponent);
+  // Most values have no exponent; a loop over a dozen characters beats a library search here.
+  std::size_t d = 0;
+  while (d < plain.size() && plain[d] != 'D') ++d;
+  if (d == plain.size()) return plain;
+  const std::string_view mantissa = plain.substr(0, d);
+  const std::string_view exponent = plain.substr(d + 1);
+  std::string rebuilt =
+      exponent.front() == '+'
+          ? PlainLargeValue(mantissa, static_cast<int>(textio::ParseNumber(exponent)))
+          : PlainSmallValue(mantissa, exponent);
+  text = std::move(rebuilt);
+  return text;
+}
+
+}  // namespace
+
+std::string FormatReal(double value) {
+  std::string text = RealNumberText(value);
+  return std::string(PlainRealText(text));
 }
 
 std::string BitString(std::int16_t value, std::string_view count) {
@@ -102,7 +124,8 @@ void WriteGroup(RunState& state, std::string_view code, std::string_view value) 
 }
 
 void WriteRealGroup(RunState& state, std::string_view code, double value) {
-  WriteGroup(state, code, FormatReal(value));
+  std::string text = RealNumberText(value);
+  WriteGroup(state, code, PlainRealText(text));
 }
 
 void WriteEntityStart(RunState& state, std::string_view type) {

@@ -18,11 +18,26 @@ int KindOfMarker(std::string_view line) {
   return -1;
 }
 
+std::array<char, 5> CounterField(std::int16_t value) {
+  std::array<char, 5> field;
+  field.fill(' ');
+  const bool negative = value < 0;
+  int magnitude = negative ? -static_cast<int>(value) : value;
+  std::size_t at = field.size();
+  do {
+    field[--at] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0 && at > 0);
+  // Five digits leave no room for the sign character, which the cut takes away.
+  if (negative && at > 0) field[at - 1] = '-';
+  return field;
+}
+
 void ShowCounter(RunState& state, Kind kind) {
   const int index = static_cast<int>(kind);
-  std::string field = "     " + textio::NumberText(state.counters[index]);
+  const std::array<char, 5> field = CounterField(state.counters[index]);
   state.console.MoveCursor(kCounterRow, kCounterColumns[index]);
-  state.console.WriteItem(textio::kScreen, std::string_view(field).substr(field.size() - 5));
+  state.console.WriteItem(textio::kScreen, std::string_view(field.data(), field.size()));
 }
 
 namespace {

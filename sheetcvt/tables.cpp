@@ -78,7 +78,15 @@ void EmitColour(RunState& state, std::int16_t colour) {
   if (colour < 0 || colour >= static_cast<int>(kColourMap.size())) {
     textio::Fail(textio::kSubscriptOutOfRange);
   }
-  WriteGroup(state, " 62", textio::PrintedNumberText(kColourMap[colour]));
+  // The value lines of the 16 colours, made once: a colour group stands in nearly every entity.
+  static const std::array<std::string, kColourMap.size()> kColourLines = [] {
+    std::array<std::string, kColourMap.size()> lines;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      lines[i] = textio::PrintedNumberText(kColourMap[i]);
+    }
+    return lines;
+  }();
+  WriteGroup(state, " 62", kColourLines[static_cast<std::size_t>(colour)]);
 }
 
 std::string SnapLeroySize(std::string_view size) {
