@@ -10,6 +10,8 @@ namespace sheetcvt {
 
 void ReadTrimmedLine(textio::Console& console, int channel, std::string& line) {
   if (!console.AtEnd(channel)) console.ReadLine(channel, line);
+  // Nearly every line has no blank at either end.
+  if (line.empty() || (line.front() != ' ' && line.back() != ' ')) return;
   const std::string_view trimmed = TrimBlanks(line);
   if (trimmed.size() != line.size()) {
     line.erase(0, static_cast<std::size_t>(trimmed.data() - line.data()));
@@ -24,8 +26,11 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 std::string_view AfterColon(std::string_view text) {
-  const auto colon = text.find(':');
-  if (colon == std::string_view::npos) return TrimBlanks(text);
+  // The colon of a payload line stands within its first few characters, closer than a library
+  // search pays for.
+  std::size_t colon = 0;
+  while (colon < text.size() && text[colon] != ':') ++colon;
+  if (colon == text.size()) return TrimBlanks(text);
   return TrimBlanks(text.substr(colon + 1));
 }
 
