@@ -100,13 +100,14 @@ void OpenSourceOrEnd(Console& console, const std::string& sourceFile) {
 }
 
 // The first pass reads the whole file, so a bad record anywhere stops the program before any
-// output file exists.
+// output file exists. Only the few records the finder wants have their coordinates read.
 WindowLimits FindWindowLimits(Console& console, const RunParameters& run) {
   WindowFinder finder(run.northPoint, run.southPoint, run.westPoint, run.eastPoint);
   std::string line;
   while (!console.AtEnd(kSourceChannel)) {
     console.ReadLine(kSourceChannel, line);
-    finder.Notice(CutPointRecord(line));
+    const PointRecord point = CutPointRecord(line, Coordinates::kCheckOnly);
+    if (finder.Wants(point.number)) finder.Notice(CutPointRecord(line));
   }
   console.CloseChannel(kSourceChannel);
   return finder.Limits();

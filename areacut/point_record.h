@@ -17,10 +17,15 @@ struct PointRecord {
   // The description after the fourth comma is never read.
 };
 
+enum class Coordinates {
+  kRead,
+  kCheckOnly,  // north, east and elevation stay 0, but every line fails as it would when read
+};
+
 // Trims the line and reads point number, north, east and elevation from the texts before the
 // first, second, third and fourth comma. A line with fewer than four commas is "Illegal
 // function call"; a point number outside the 16-bit range, or a number beyond the 64-bit
 // range, is "Overflow".
-PointRecord CutPointRecord(std::string_view rawLine);
+PointRecord CutPointRecord(std::string_view rawLine, Coordinates coordinates = Coordinates::kRead);
 
 }  // namespace areacut

@@ -12,6 +12,13 @@ bool WindowLimits::Contains(const PointRecord& point) const {
 WindowFinder::WindowFinder(double northPoint, double southPoint, double westPoint, double eastPoint)
     : sides_{{{northPoint}, {southPoint}, {westPoint}, {eastPoint}}} {}
 
+bool WindowFinder::Wants(std::int16_t number) const {
+  for (const Side& side : sides_) {
+    if (!side.found && number == side.value) return true;
+  }
+  return false;
+}
+
 void WindowFinder::Notice(const PointRecord& point) {
   // The found flag keeps the first occurrence: a stored negated limit may itself equal a later
   // point number (a south point at north 0.5 stores 1, one at north 1.5 stores 0), and

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "areacut/point_record.h"
 
@@ -23,6 +24,8 @@ struct WindowLimits {
 class WindowFinder {
  public:
   WindowFinder(double northPoint, double southPoint, double westPoint, double eastPoint);
+  // Whether Notice would take anything from a record of this number.
+  bool Wants(std::int16_t number) const;
   void Notice(const PointRecord& point);
   // Every value made positive: a negative coordinate changes sign.
   WindowLimits Limits() const;
