@@ -56,7 +56,13 @@ LayerTable LoadLayerTable(textio::Console& console, int channel) {
 void LookupLayer(RunState& state, std::string_view key) {
   state.layer.entry = 1;
   for (int index = 1; index <= kSearchedEntries; ++index) {
-    if (state.layers[index].key == key) {
+    const std::string& entryKey = state.layers[index].key;
+    // Keys are short and most differ in their first character: that settles most entries
+    // before a whole comparison.
+    if (entryKey.size() != key.size() || (!key.empty() && entryKey.front() != key.front())) {
+      continue;
+    }
+    if (entryKey == key) {
       state.layer.entry = index;
       break;
     }
