@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "textio/error.h"
 
@@ -37,6 +38,17 @@ TEST(CutPointRecord, ReadsTheFourFieldsBeforeTheFourthComma) {
       {"-32768.5,0,0,0,", "-32768.5,0,0,0,", -32768, 0, 0, 0},
       {"32767.49,0,0,0,", "32767.49,0,0,0,", 32767, 0, 0, 0},
       {"&HFFFF,0,0,0,", "&HFFFF,0,0,0,", -1, 0, 0, 0},
+      // Commas on either side of every eight-byte step, several in one step, and bytes that
+      // differ from a comma in one bit only.
+      {"0001234,8,9,1,", "0001234,8,9,1,", 1234, 8, 9, 1},
+      {"00012345,8,9,1,", "00012345,8,9,1,", 12345, 8, 9, 1},
+      {"1,3456789,123456,1,", "1,3456789,123456,1,", 1, 3456789, 123456, 1},
+      {"12345,12345678.5,-2,3,", "12345,12345678.5,-2,3,", 12345, 12345678.5, -2, 3},
+      {"1,2,3,4,5,6,7,8,9,10,11", "1,2,3,4,5,6,7,8,9,10,11", 1, 2, 3, 4},
+      {"-1,-2\xac,-3\x0c,-4-,", "-1,-2\xac,-3\x0c,-4-,", -1, -2, -3, -4},
+      {"9,1.25,2.5,123456789012345678.25,DESCRIPTION THAT RUNS ON",
+       "9,1.25,2.5,123456789012345678.25,DESCRIPTION THAT RUNS ON", 9, 1.25, 2.5,
+       123456789012345678.25},
   };
   for (const Cut& c : cases) {
     SCOPED_TRACE(c.raw);
@@ -74,6 +86,52 @@ TEST(CutPointRecord, ShortOrOutOfRangeLinesAreRunTimeErrors) {
       ADD_FAILURE() << "no error";
     } catch (const textio::RuntimeError& error) {
       EXPECT_EQ(c.message, error.what());
+    }
+  }
+}
+
+std::string FailureOf(std::string_view raw, Coordinates coordinates) {
+  try {
+    CutPointRecord(raw, coordinates);
+  } catch (const textio::RuntimeError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+// A first pass that leaves the coordinates unread must still stop at every line that reading
+// them would stop at, with the same message, and pass every other line with the same number.
+TEST(CutPointRecord, CheckingFailsWhereReadingFails) {
+  const std::string manyDigits(400, '9');
+  const struct {
+    std::string raw;
+    std::string message;
+  } cases[] = {
+      {"1,500.5,-200.25,+12 .5,X", ""},
+      {"1," + std::string(299, '9') + ",0,0,", ""},
+      {"1," + manyDigits + ",0,0,", "Overflow"},
+      {"1,0," + manyDigits + ".5,0,", "Overflow"},
+      {"1,0,0,1" + manyDigits + ",", "Overflow"},
+      {"1,1E999,0,0,", "Overflow"},
+      {"1,0,1d999,0,", "Overflow"},
+      {"1,0,0,1E999,", "Overflow"},
+      {"1,0,0,1E-999,", ""},
+      {"1,0,0,&H123456789,", "Overflow"},
+      {"1,0,0,\t1E999,", "Overflow"},
+      {"1,0,0,1E999", "Illegal function call"},
+      // The fields before the missing comma are read first, and their overflow wins.
+      {"1,1E999,0", "Overflow"},
+      {"1,0,1E999", "Illegal function call"},
+      {"99999,1,2", "Overflow"},
+      {"1,2", "Illegal function call"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("line \"" + c.raw.substr(0, 40) + "\"");
+    EXPECT_EQ(c.message, FailureOf(c.raw, Coordinates::kRead));
+    EXPECT_EQ(c.message, FailureOf(c.raw, Coordinates::kCheckOnly));
+    if (c.message.empty()) {
+      EXPECT_EQ(CutPointRecord(c.raw).number,
+                CutPointRecord(c.raw, Coordinates::kCheckOnly).number);
     }
   }
 }
