@@ -1,6 +1,7 @@
 // One point of a Tarnel ASCII point file: a line cut at its first four commas.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -27,5 +28,17 @@ enum class Coordinates {
 // function call"; a point number outside the 16-bit range, or a number beyond the 64-bit
 // range, is "Overflow".
 PointRecord CutPointRecord(std::string_view rawLine, Coordinates coordinates = Coordinates::kRead);
+
+// The printed number text of a point number (minus or blank, digits, one blank), held in place
+// so that writing it once per record makes no text.
+class PrintedPointNumber {
+ public:
+  explicit PrintedPointNumber(std::int16_t number);
+  std::string_view View() const { return {bytes_, size_}; }
+
+ private:
+  char bytes_[8];
+  std::size_t size_;
+};
 
 }  // namespace areacut

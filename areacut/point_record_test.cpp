@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "textio/error.h"
+#include "textio/format.h"
 
 namespace areacut {
 namespace {
@@ -133,6 +135,13 @@ TEST(CutPointRecord, CheckingFailsWhereReadingFails) {
       EXPECT_EQ(CutPointRecord(c.raw).number,
                 CutPointRecord(c.raw, Coordinates::kCheckOnly).number);
     }
+  }
+}
+
+TEST(PrintedPointNumber, IsThePrintedNumberTextOfEveryPointNumber) {
+  for (int number = -32768; number <= 32767; ++number) {
+    const auto value = static_cast<std::int16_t>(number);
+    ASSERT_EQ(textio::PrintedNumberText(value), PrintedPointNumber(value).View()) << number;
   }
 }
 
