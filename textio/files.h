@@ -72,19 +72,30 @@ inline const char* FindCarriageReturn(const char* p) {
 #endif
 }
 
-// line = the n bytes at from. Short lines, the most common, move as two overlapping words.
-inline void CopyLine(std::string& line, const char* from, std::size_t n) {
-  if (line.size() != n) line.resize(n);
-  char* to = line.data();
+// Copies n bytes; the short texts that most lines are move as two overlapping words, without
+// a call.
+inline void CopyShortBytes(char* to, const char* from, std::size_t n) {
   if (n >= 8 && n <= 16) {
     std::uint64_t head, tail;
     std::memcpy(&head, from, 8);
     std::memcpy(&tail, from + n - 8, 8);
     std::memcpy(to, &head, 8);
     std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4 && n < 8) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
   } else {
     std::memcpy(to, from, n);
   }
+}
+
+// line = the n bytes at from.
+inline void CopyLine(std::string& line, const char* from, std::size_t n) {
+  if (line.size() != n) line.resize(n);
+  CopyShortBytes(line.data(), from, n);
 }
 
 // The output buffer of a channel open for writing or appending, with its line's column.
@@ -113,7 +124,7 @@ class FileChannels {
     WriteBuffer* buffer = WriterOf(channel);
     if (buffer == nullptr || text.size() + 2 > buffer->capacity - buffer->used) return false;
     char* to = buffer->data + buffer->used;
-    std::memcpy(to, text.data(), text.size());
+    CopyShortBytes(to, text.data(), text.size());
     to[text.size()] = '\r';
     to[text.size() + 1] = '\n';
     buffer->used += text.size() + 2;
