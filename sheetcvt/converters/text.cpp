@@ -43,7 +43,9 @@ std::string TextStyleName(const RunState& state, float size, double height) {
   } else {
     number = textio::NumberText(std::floor(static_cast<double>(state.scale.drawingScale) * height));
   }
-  return "L" + SnapLeroySize(TrimBlanks(number));
+  std::string style = "L";
+  style += SnapLeroySize(TrimBlanks(number));
+  return style;
 }
 
 SurveyPoint InsertionPoint(const SurveyPoint& corner, double azimuth, double height,
