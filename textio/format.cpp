@@ -23,78 +23,84 @@ constexpr std::array<std::uint64_t, 17> kPowersOfTen = [] {
   return powers;
 }();
 
-// A positive magnitude as digits x 10^exponent; digits has at most 16 decimal digits.
+// A positive magnitude as exactly 16 digits (10^15 <= digits < 10^16) x 10^exponent.
 struct Decimal {
   std::uint64_t digits;
   int exponent;
 };
 
-int DigitCount(std::uint64_t digits) {
-  int count = 1;
-  while (count < 17 && digits >= kPowersOfTen[count]) ++count;
-  return count;
-}
+__extension__ typedef unsigned __int128 Wide;
 
-// Rounds 16 digits to keep digits, the first dropped digit 5 or more going up; a carry through
-// every digit gives the single 1 of the next decade.
-Decimal RoundSixteenDigitsTo(Decimal value, int keep) {
-  if (keep >= 16) return value;
-  const std::uint64_t unit = kPowersOfTen[16 - keep];
-  std::uint64_t kept = value.digits / unit;
-  const int exponent = value.exponent + (16 - keep);
-  if (value.digits % unit >= unit / 2) ++kept;
-  if (kept == kPowersOfTen[keep]) return {kPowersOfTen[keep - 1], exponent + 1};
-  return {kept, exponent};
-}
+// The fast path below takes magnitude = m / 2^j (m the 53-bit significand) times 10^t as
+// m x 5^t / 2^(j - t), with 5^t in 64 bits. For each biased binary exponent it takes, the
+// table holds t (chosen so that 16 or 17 digits come before the point), 5^t and j - t.
+struct FastScale {
+  std::uint64_t powerOfFive;
+  int t;
+  int shift;
+};
 
 constexpr int kMaxFastScale = 27;
 
-constexpr std::array<std::uint64_t, kMaxFastScale + 1> kPowersOfFive = [] {
-  std::array<std::uint64_t, kMaxFastScale + 1> powers{};
-  powers[0] = 1;
-  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 5;
-  return powers;
+// t = 15 - floor(log10 2^(biased - 1023)). floor(log10 magnitude) is that floor or one more,
+// so magnitude x 10^t has 16 or 17 digits before the point.
+constexpr int FastScaleOf(int biased) { return 15 - (((biased - 1023) * 78913) >> 18); }
+
+constexpr int kFirstFastBiased = [] {
+  int biased = 1075;
+  while (FastScaleOf(biased - 1) <= kMaxFastScale) --biased;
+  return biased;
 }();
 
-// The common case of RoundToSixteenDigits, from 10^-12 up to 2^53, in exact integer
-// arithmetic: magnitude = m / 2^j, so magnitude x 10^t = m x 5^t / 2^(j - t), and the 16
-// digits and the dropped rest fall out of one multiplication and one shift.
-std::optional<Decimal> RoundToSixteenDigitsFast(double magnitude) {
-  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
-  const int biased = static_cast<int>(bits >> 52);
-  if (biased == 0 || biased > 1075) return std::nullopt;  // subnormal, or 2^53 and more
-  const std::uint64_t m = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
-  const int j = 1075 - biased;
-  const int decimalGuess = ((52 - j) * 78913) >> 18;  // floor(log10 magnitude), or one less
-  int t = 15 - decimalGuess;
-  if (t > kMaxFastScale) return std::nullopt;
+constexpr std::array<FastScale, 1076 - kFirstFastBiased> kFastScales = [] {
+  std::array<FastScale, 1076 - kFirstFastBiased> scales{};
+  for (int biased = kFirstFastBiased; biased <= 1075; ++biased) {
+    const int t = FastScaleOf(biased);
+    std::uint64_t power = 1;
+    for (int i = 0; i < t; ++i) power *= 5;
+    scales[static_cast<std::size_t>(biased - kFirstFastBiased)] = {power, t, 1075 - biased - t};
+  }
+  return scales;
+}();
+static_assert(std::all_of(kFastScales.begin(), kFastScales.end(), [](const FastScale& scale) {
+  return scale.shift >= 0 && scale.shift <= 64;
+}));
 
-  __extension__ typedef unsigned __int128 Wide;
-  bool up = false;
-  auto scaled = [&](int scale) -> std::uint64_t {
-    const Wide product = static_cast<Wide>(m) * kPowersOfFive[scale];
-    const int shift = j - scale;
-    if (shift <= 0) {
-      up = false;
-      return static_cast<std::uint64_t>(product << -shift);
-    }
-    const auto whole = static_cast<std::uint64_t>(product >> shift);
-    const Wide rest = product - (static_cast<Wide>(whole) << shift);
-    up = rest >= (static_cast<Wide>(1) << (shift - 1));
-    return whole;
-  };
-  std::uint64_t digits = scaled(t);
-  if (digits >= kPowersOfTen[16]) digits = scaled(--t);
-  if (up && ++digits == kPowersOfTen[16]) return Decimal{kPowersOfTen[15], 1 - t};
+// The magnitude rounded to 16 digits, 5 going up, for the common magnitudes from 10^-12 up to
+// 2^53, in exact integer arithmetic: the 16 digits and the dropped rest fall out of one
+// multiplication and one shift.
+inline std::optional<Decimal> RoundToSixteenDigitsFast(double magnitude) {
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  // Subnormals, values from 2^53 on and values below 10^-12 fall outside the table.
+  const std::uint64_t index = (bits >> 52) - kFirstFastBiased;
+  if (index >= kFastScales.size()) return std::nullopt;
+  const FastScale& scale = kFastScales[index];
+  const std::uint64_t m = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
+  // With the product x 2 shifted right by j - t (never negative), the low bit is the first
+  // dropped bit: the rest beyond the digits is half or more exactly when it is set.
+  const Wide product = static_cast<Wide>(m) * scale.powerOfFive;
+  const auto halves = static_cast<std::uint64_t>((product << 1) >> scale.shift);
+  std::uint64_t digits = halves >> 1;
+  bool up = (halves & 1) != 0;
+  int t = scale.t;
+  // 17 digits: the 16 wanted are the 17 without the last, and the rest beyond them is half or
+  // more exactly when that last digit is 5 or more (the bits below it add less than one unit).
+  if (digits >= kPowersOfTen[16]) {
+    up = digits % 10 >= 5;
+    digits /= 10;
+    --t;
+  }
+  digits += up ? 1 : 0;
+  if (digits == kPowersOfTen[16]) return Decimal{kPowersOfTen[15], 1 - t};
   return Decimal{digits, -t};
 }
 
 // The exact decimal expansion of magnitude (finite, > 0) rounded to 16 significant digits,
-// 5 going up. The 17-digit correctly rounded text decides every case except a 17th digit of
-// 5, which may stand for an exact tie or for a value just below or above one; only then the
-// whole exact expansion (at most 767 significant digits for a double) is written out.
-Decimal RoundToSixteenDigits(double magnitude) {
-  if (const std::optional<Decimal> fast = RoundToSixteenDigitsFast(magnitude)) return *fast;
+// 5 going up, where the fast path cannot take it. The 17-digit correctly rounded text decides
+// every case except a 17th digit of 5, which may stand for an exact tie or for a value just
+// below or above one; only then the whole exact expansion (at most 767 significant digits for
+// a double) is written out.
+Decimal RoundToSixteenDigitsSlow(double magnitude) {
   char text[32];
   const char* end =
       std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 16).ptr;
@@ -121,66 +127,239 @@ Decimal RoundToSixteenDigits(double magnitude) {
   return {digits, exponent};
 }
 
-char* WriteDigits(char* out, std::uint64_t digits, int count) {
-  for (int i = count - 1; i >= 0; --i) {
-    out[i] = static_cast<char>('0' + digits % 10);
-    digits /= 10;
-  }
-  return out + count;
+// The characters of "00" to "99", the first in the low byte.
+constexpr std::array<std::uint16_t, 100> kDigitPairs = [] {
+  std::array<std::uint16_t, 100> pairs{};
+  for (unsigned i = 0; i < 100; ++i)
+    pairs[i] = static_cast<std::uint16_t>(('0' + i / 10) | ('0' + i % 10) << 8);
+  return pairs;
+}();
+
+// '0' in every byte.
+constexpr std::uint64_t kZeroCharacters = 0x3030303030303030ULL;
+
+// The characters of the eight digits of value < 10^8, leading zeros included, the first in the
+// lowest byte. value x 2^57 / 10^6 holds the first two digits above bit 57 and the others as
+// a binary fraction below it, and multiplying that fraction by 100 brings the next two up;
+// value x 2^50 / 10^4 does the same for the last four. Two chains of two multiplications
+// each, where dividing by 10 would take eight in a row. (With both factors rounded up, every
+// value below 10^8 comes out exactly, as checking all of them shows.)
+inline std::uint64_t EightDigitCharacters(std::uint32_t value) {
+  constexpr std::uint64_t kHighFraction = (std::uint64_t{1} << 57) - 1;
+  constexpr std::uint64_t kLowFraction = (std::uint64_t{1} << 50) - 1;
+  const std::uint64_t first = value * ((std::uint64_t{1} << 57) / 1000000 + 1);
+  const std::uint64_t second = (first & kHighFraction) * 100;
+  const std::uint64_t third = (value * ((std::uint64_t{1} << 50) / 10000 + 1) & kLowFraction) * 100;
+  const std::uint64_t fourth = (third & kLowFraction) * 100;
+  return kDigitPairs[first >> 57] | std::uint64_t{kDigitPairs[second >> 57]} << 16 |
+         std::uint64_t{kDigitPairs[third >> 50]} << 32 |
+         std::uint64_t{kDigitPairs[fourth >> 50]} << 48;
 }
 
-// The number text of a real of the given digit budget and exponent letter.
+// How many of the eight digit characters are zeros at the end: the top bytes that are '0'.
+int TrailingZeroDigits(std::uint64_t characters) {
+  return std::countl_zero(characters ^ kZeroCharacters) / 8;
+}
+
+// The digits of a number text: the characters of the kBudget digits, trailing zeros included,
+// the first digit in the lowest byte, of which count are shown; magnitude = the shown digits
+// x 10^exponent.
+struct DigitText {
+  Wide characters;
+  int count;
+  int exponent;
+};
+
+template <int kBudget>
+inline DigitText RoundedDigits(double magnitude) {
+  static_assert(kBudget == 16 || kBudget == 7);
+  const std::optional<Decimal> fast = RoundToSixteenDigitsFast(magnitude);
+  Decimal decimal = fast ? *fast : RoundToSixteenDigitsSlow(magnitude);
+  if constexpr (kBudget == 16) {
+    const auto high = static_cast<std::uint32_t>(decimal.digits / 100000000);
+    const auto low = static_cast<std::uint32_t>(decimal.digits % 100000000);
+    const std::uint64_t first = EightDigitCharacters(high);
+    const std::uint64_t last = EightDigitCharacters(low);
+    // All eight last digits zero: then the first eight count too; their first is never zero.
+    int zeros = TrailingZeroDigits(last);
+    if (zeros == 8) zeros += TrailingZeroDigits(first);
+    return {Wide{last} << 64 | first, 16 - zeros, decimal.exponent + zeros};
+  } else {
+    // The second rounding, of the 16 digits to 7: the first dropped digit 5 or more goes up,
+    // and a carry through all seven gives the 1 of the next decade.
+    constexpr std::uint64_t kUnit = 1'000'000'000;
+    auto kept = static_cast<std::uint32_t>(decimal.digits / kUnit);
+    if (decimal.digits % kUnit >= kUnit / 2) ++kept;
+    decimal.exponent += 9;
+    if (kept == 10'000'000) {
+      kept = 1'000'000;
+      ++decimal.exponent;
+    }
+    const std::uint64_t seven = EightDigitCharacters(kept);  // a leading zero, then seven digits
+    const int zeros = TrailingZeroDigits(seven);
+    return {seven >> 8, 7 - zeros, decimal.exponent + zeros};
+  }
+}
+
+// Where the digits go: count of them shown, before the decimal point, and the form.
+struct Layout {
+  int count;
+  int before;
+  bool plain;
+};
+
+template <int kBudget>
+Layout LayoutOf(const DigitText& digits) {
+  const int before = digits.exponent + digits.count;
+  return {digits.count, before, std::abs(digits.exponent) <= kBudget && before <= kBudget};
+}
+
+// The length of a plain text after its sign.
+int PlainLength(const Layout& layout) {
+  if (layout.before <= 0) return 1 - layout.before + layout.count;
+  return layout.before >= layout.count ? layout.before : layout.count + 1;
+}
+
+// Bytes 0 to i - 1 set, for i from 0 to 16.
+constexpr std::array<Wide, 17> kLowBytes = [] {
+  std::array<Wide, 17> masks{};
+  for (std::size_t i = 1; i < masks.size(); ++i) masks[i] = masks[i - 1] << 8 | 0xFF;
+  return masks;
+}();
+
+// The character c in every byte.
+constexpr Wide EveryByte(unsigned char c) { return ~Wide{0} / 0xFF * c; }
+
+constexpr Wide kWideZeroCharacters = EveryByte('0');
+
+// '.' followed by i zeros, for i from 0 to 15.
+constexpr std::array<Wide, 16> kPointAndZeros = [] {
+  std::array<Wide, 16> texts{};
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    texts[i] = '.' | (kWideZeroCharacters & kLowBytes[i]) << 8;
+  return texts;
+}();
+
+// A string of at most 15 bytes lives inside the string object itself. A plain number text
+// that fits there is put together in registers and stored straight into it, two overlapping
+// words: writing it byte by byte and copying it would make the copy's loads wait for the
+// many small stores. The bytes past the text's end are left as they come; the string is cut
+// at its length.
+inline std::string ShortPlainText(char sign, Wide characters, const Layout& layout, bool printed) {
+  const int before = layout.before;
+  Wide body;  // the text after the sign
+  if (before <= 0) {
+    body = kPointAndZeros[static_cast<std::size_t>(-before)] | characters << (8 * (1 - before));
+  } else if (before >= layout.count) {
+    body = characters;  // the zeros after the shown digits included
+  } else {
+    const Wide whole = characters & kLowBytes[static_cast<std::size_t>(before)];
+    const Wide point = (kLowBytes[static_cast<std::size_t>(before) + 1] ^
+                        kLowBytes[static_cast<std::size_t>(before)]) &
+                       EveryByte('.');
+    body = whole | (characters ^ whole) << 8 | point;
+  }
+  auto length = static_cast<std::size_t>(1 + PlainLength(layout));
+  Wide text = static_cast<unsigned char>(sign) | body << 8;
+  if (printed) {
+    text = (text & kLowBytes[length]) | (EveryByte(' ') & ~kLowBytes[length]);
+    ++length;
+  }
+  std::string result(15, '\0');
+  if constexpr (std::endian::native == std::endian::little) {
+    const auto first = static_cast<std::uint64_t>(text);
+    const auto last = static_cast<std::uint64_t>(text >> 56);  // bytes 7 to 14
+    std::memcpy(result.data(), &first, 8);
+    std::memcpy(result.data() + 7, &last, 8);
+  } else {
+    for (std::size_t i = 0; i < 15; ++i) result[i] = static_cast<char>(text >> (8 * i));
+  }
+  result.erase(length);
+  return result;
+}
+
+// Stores the 16 bytes of bytes, the lowest first.
+void StoreSixteen(char* out, Wide bytes) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, &bytes, sizeof bytes);
+  } else {
+    for (int i = 0; i < 16; ++i) out[i] = static_cast<char>(bytes >> (8 * i));
+  }
+}
+
+// The longest number text: the sign, a point, 15 zeros and a digit, or 16 digits and a point,
+// or the sign, a digit, a point, 15 digits and a three-digit exponent; then the blank of the
+// printed form; then the slack of the fixed 16-byte stores below.
+constexpr std::size_t kRealTextRoom = 48;
+
+// The number text written byte by byte, in any form: for the texts that ShortPlainText does
+// not take.
+template <char kExponentLetter>
+std::string LongRealText(char sign, Wide characters, const Layout& layout, bool printed) {
+  char text[kRealTextRoom];
+  text[0] = sign;
+  char* const out = text + 1;
+  const int count = layout.count;
+  const int before = layout.before;
+  char* end = out + PlainLength(layout);
+  if (layout.plain && before <= 0) {
+    out[0] = '.';
+    StoreSixteen(out + 1, kWideZeroCharacters);
+    StoreSixteen(out + 1 - before, characters);
+  } else if (layout.plain) {
+    StoreSixteen(out, characters);  // the zeros after the shown digits are in place already
+    if (before < count) {
+      out[before] = '.';
+      StoreSixteen(out + before + 1, characters >> (8 * before));
+    }
+  } else {
+    out[0] = static_cast<char>(characters);
+    out[1] = '.';
+    StoreSixteen(out + 2, characters >> 8);
+    end = out + (count > 1 ? count + 1 : 1);
+    const int power = before - 1;
+    *end++ = kExponentLetter;
+    *end++ = power < 0 ? '-' : '+';
+    auto exponent = static_cast<std::uint32_t>(std::abs(power));
+    if (exponent >= 100) {
+      *end++ = static_cast<char>('0' + exponent / 100);
+      exponent %= 100;
+    }
+    *end++ = static_cast<char>('0' + exponent / 10);
+    *end++ = static_cast<char>('0' + exponent % 10);
+  }
+  if (printed) *end++ = ' ';
+  return std::string(text, end);
+}
+
+constexpr std::uint64_t kInfinityBits = 0x7FF0000000000000ULL;
+
 // Infinities and not-a-number cannot come out of the programs' arithmetic (an overflow stops
 // the program first); should one reach here it is written as the sign character then "INF",
 // or as " NAN", so that it can never be mistaken for a number.
-std::string RealText(double value, int budget, char exponentLetter) {
-  char text[48];
-  char* out = text;
-  *out++ = std::signbit(value) && value != 0 ? '-' : ' ';
-  if (std::isnan(value)) return " NAN";
-  if (std::isinf(value)) return std::string(text, out) + "INF";
-  if (value == 0) return " 0";
+std::string ZeroOrNonFiniteText(char sign, std::uint64_t magnitudeBits, bool printed) {
+  std::string text = magnitudeBits == 0 ? " 0" : magnitudeBits == kInfinityBits ? " INF" : " NAN";
+  if (magnitudeBits == kInfinityBits) text[0] = sign;
+  if (printed) text += ' ';
+  return text;
+}
 
-  Decimal decimal = RoundToSixteenDigits(std::fabs(value));
-  decimal = RoundSixteenDigitsTo(decimal, budget);
-  while (decimal.digits % 10 == 0) {
-    decimal.digits /= 10;
-    ++decimal.exponent;
+// The number text of a real of digit budget kBudget (16 or 7), with the blank of the printed
+// form when asked for.
+template <int kBudget, char kExponentLetter>
+inline std::string RealText(double value, bool printed) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const std::uint64_t magnitudeBits = bits & ~(std::uint64_t{1} << 63);
+  const char sign = bits != magnitudeBits && magnitudeBits != 0 ? '-' : ' ';
+  if (magnitudeBits - 1 >= kInfinityBits - 1) {
+    return ZeroOrNonFiniteText(sign, magnitudeBits, printed);
   }
-  const int count = DigitCount(decimal.digits);
-  const int e = decimal.exponent;
-  const int before = e + count;  // digits before the decimal point
-
-  if (std::abs(e) <= budget && before <= budget) {
-    if (before <= 0) {
-      *out++ = '.';
-      out = std::fill_n(out, -before, '0');
-      out = WriteDigits(out, decimal.digits, count);
-    } else if (before >= count) {
-      out = WriteDigits(out, decimal.digits, count);
-      out = std::fill_n(out, before - count, '0');
-    } else {
-      char digits[20];
-      WriteDigits(digits, decimal.digits, count);
-      out = std::copy_n(digits, before, out);
-      *out++ = '.';
-      out = std::copy(digits + before, digits + count, out);
-    }
-  } else {
-    char digits[20];
-    WriteDigits(digits, decimal.digits, count);
-    *out++ = digits[0];
-    if (count > 1) {
-      *out++ = '.';
-      out = std::copy(digits + 1, digits + count, out);
-    }
-    const int power = before - 1;
-    *out++ = exponentLetter;
-    *out++ = power < 0 ? '-' : '+';
-    const int magnitude = std::abs(power);
-    out = WriteDigits(out, static_cast<std::uint64_t>(magnitude), magnitude >= 100 ? 3 : 2);
+  const DigitText digits = RoundedDigits<kBudget>(std::bit_cast<double>(magnitudeBits));
+  const Layout layout = LayoutOf<kBudget>(digits);
+  if (layout.plain && 1 + PlainLength(layout) + (printed ? 1 : 0) <= 15) {
+    return ShortPlainText(sign, digits.characters, layout, printed);
   }
-  return std::string(text, out);
+  return LongRealText<kExponentLetter>(sign, digits.characters, layout, printed);
 }
 
 template <class Integer>
@@ -197,13 +376,13 @@ std::string IntegerText(Integer value) {
 
 std::string NumberText(std::int16_t value) { return IntegerText(value); }
 std::string NumberText(std::int32_t value) { return IntegerText(value); }
-std::string NumberText(float value) { return RealText(value, 7, 'E'); }
-std::string NumberText(double value) { return RealText(value, 16, 'D'); }
+std::string NumberText(float value) { return RealText<7, 'E'>(value, false); }
+std::string NumberText(double value) { return RealText<16, 'D'>(value, false); }
 
 std::string PrintedNumberText(std::int16_t value) { return NumberText(value) + ' '; }
 std::string PrintedNumberText(std::int32_t value) { return NumberText(value) + ' '; }
-std::string PrintedNumberText(float value) { return NumberText(value) + ' '; }
-std::string PrintedNumberText(double value) { return NumberText(value) + ' '; }
+std::string PrintedNumberText(float value) { return RealText<7, 'E'>(value, true); }
+std::string PrintedNumberText(double value) { return RealText<16, 'D'>(value, true); }
 
 // --- Format strings ---------------------------------------------------------------------
 

@@ -198,6 +198,37 @@ TEST(PrintedNumberTextTest, AddsOneBlank) {
   EXPECT_EQ(" 1.234568E+07 ", PrintedNumberText(12345678.0f));
 }
 
+// The blank replaces whatever lies past the digits, in every form, whether the text fits a
+// string's own storage (15 bytes), just fills it, or only fits with the blank left out.
+TEST(PrintedNumberTextTest, EveryFormTakesExactlyOneBlank) {
+  struct Case {
+    Number value;
+    const char* printed;
+  };
+  const std::vector<Case> cases = {
+      {1000.0, " 1000 "},  // zeros after the last shown digit
+      {120.0, " 120 "},
+      {-0.5, "-.5 "},
+      {-0.00125, "-.00125 "},                  // a point, then zeros
+      {1234567.891234, " 1234567.891234 "},    // 15 bytes before the blank
+      {12345678.912345, " 12345678.912345 "},  // 16 bytes before the blank
+      {1e-13, " .0000000000001 "},             // 15 bytes before the blank
+      {1.5e-13, " .00000000000015 "},
+      {1e-16, " .0000000000000001 "},
+      {1.0 / 3.0, " .3333333333333333 "},
+      {1e100, " 1D+100 "},
+      {100.0f, " 100 "},
+      {0.0000001f, " .0000001 "},
+      {1.5e-10f, " 1.5E-10 "},
+      {-0.0001234567f, "-1.234567E-04 "},
+  };
+  for (const Case& c : cases) {
+    const std::string printed = std::visit([](auto v) { return PrintedNumberText(v); }, c.value);
+    EXPECT_EQ(c.printed, printed) << "kind " << c.value.index();
+    EXPECT_EQ(TextOf(c.value) + ' ', printed) << "kind " << c.value.index();
+  }
+}
+
 // The NumberText of a value is read back to that value's 16-digit rounding.
 TEST(NumberTextTest, ReadsBackThroughParseNumber) {
   for (const double value : {1523456.7891, -0.001, 1e300, 2.5e-300, 1.0 / 7.0, 65535.0}) {
