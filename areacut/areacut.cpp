@@ -121,7 +121,8 @@ void ShowProgress(Console& console, std::int16_t number) {
   constexpr std::size_t kWidth = 27;
   char row[kWidth];
   std::fill(std::copy(kLabel.begin(), kLabel.end(), row), row + kWidth, ' ');
-  const std::string_view numberText = PrintedPointNumber(number).View();
+  const PrintedPointNumber printed(number);
+  const std::string_view numberText = printed.View();
   std::copy(numberText.begin(), numberText.end(), row + kLabel.size());
   console.MoveCursor(kProgressRow, 1);
   console.WriteLine(kScreen, std::string_view(row, kWidth));
