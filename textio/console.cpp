@@ -191,6 +191,7 @@ void Console::ClearScreen() {
   CheckBreak();
   if (sink_) sink_->Clearing(screen_);
   for (auto& row : screen_.rows_) row.assign(kScreenColumns, ' ');
+  screen_.top_ = 0;
   screen_.cursorRow_ = 1;
   screen_.cursorColumn_ = 1;
 }
@@ -219,10 +220,8 @@ void Console::NewScreenLine(bool echoed) {
   }
   // Rows 1-24 scroll up; row 25 stays outside.
   if (sink_) sink_->RowScrolledOff(screen_);
-  // The rows' own buffers move round, so a scroll allocates nothing.
-  std::rotate(screen_.rows_.begin(), screen_.rows_.begin() + 1,
-              screen_.rows_.begin() + kTextRows);
-  screen_.rows_[kTextRows - 1].assign(kScreenColumns, ' ');
+  screen_.top_ = (screen_.top_ + 1) % kTextRows;
+  screen_.RowText(kTextRows).assign(kScreenColumns, ' ');
   screen_.cursorRow_ = kTextRows;
 }
 
@@ -233,7 +232,8 @@ void Console::Put(std::string_view text, bool echoed) {
     if (screen_.cursorColumn_ > kScreenColumns) NewScreenLine(echoed);
     std::size_t room = static_cast<std::size_t>(kScreenColumns + 1 - screen_.cursorColumn_);
     std::string_view chunk = text.substr(0, room);
-    screen_.rows_[screen_.cursorRow_ - 1].replace(screen_.cursorColumn_ - 1, chunk.size(), chunk);
+    std::copy(chunk.begin(), chunk.end(),
+              screen_.RowText(screen_.cursorRow_).begin() + (screen_.cursorColumn_ - 1));
     if (sink_) sink_->Text(chunk, echoed);
     screen_.cursorColumn_ += static_cast<int>(chunk.size());
     text.remove_prefix(chunk.size());

@@ -32,7 +32,7 @@ enum class AskForm { kQuestion, kPlain };     // prompt then "? ", or the prompt
 class ScreenModel {
  public:
   ScreenModel();
-  const std::string& Row(int row) const { return rows_[row - 1]; }  // always 80 bytes
+  const std::string& Row(int row) const { return rows_[Slot(row)]; }  // always 80 bytes
   std::string TrimmedRow(int row) const;                            // without trailing blanks
   int CursorRow() const { return cursorRow_; }
   int CursorColumn() const { return cursorColumn_; }
@@ -40,7 +40,14 @@ class ScreenModel {
 
  private:
   friend class Console;
+  // Rows 1-24 are a ring starting at top_, so a scroll moves no text; row 25 stays put.
+  std::size_t Slot(int row) const {
+    return row > kTextRows ? static_cast<std::size_t>(row - 1)
+                           : (top_ + static_cast<std::size_t>(row - 1)) % kTextRows;
+  }
+  std::string& RowText(int row) { return rows_[Slot(row)]; }
   std::vector<std::string> rows_;
+  std::size_t top_ = 0;
   int cursorRow_ = 1;
   int cursorColumn_ = 1;
 };
