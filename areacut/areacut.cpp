@@ -121,8 +121,7 @@ void ShowProgress(Console& console, std::int16_t number) {
   constexpr std::size_t kWidth = 27;
   char row[kWidth];
   std::fill(std::copy(kLabel.begin(), kLabel.end(), row), row + kWidth, ' ');
-  const PrintedPointNumber printed(number);
-  const std::string_view numberText = printed.View();
+  const std::string numberText = textio::PrintedNumberText(number);
   std::copy(numberText.begin(), numberText.end(), row + kLabel.size());
   console.MoveCursor(kProgressRow, 1);
   console.WriteLine(kScreen, std::string_view(row, kWidth));
@@ -142,7 +141,7 @@ void ExtractWindow(Console& console, const RunParameters& run, const WindowLimit
     const PointRecord point = CutPointRecord(line);
     ShowProgress(console, point.number);
     if (window.Contains(point) && PassesElevation(run.includeZero, point.elevation)) {
-      console.WriteLine(kListChannel, PrintedPointNumber(point.number).View());
+      console.WriteLine(kListChannel, textio::PrintedNumberText(point.number));
       console.WriteLine(kPointChannel, point.line);
     }
   }

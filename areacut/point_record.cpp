@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -122,14 +121,6 @@ PointRecord CutPointRecord(std::string_view rawLine, Coordinates coordinates) {
   record.east = textio::ParseNumber(field(2));
   record.elevation = textio::ParseNumber(field(3));
   return record;
-}
-
-PrintedPointNumber::PrintedPointNumber(std::int16_t number) {
-  const int value = number;  // -32768 has no 16-bit magnitude
-  bytes_[0] = value < 0 ? '-' : ' ';
-  char* end = std::to_chars(bytes_ + 1, bytes_ + sizeof bytes_, value < 0 ? -value : value).ptr;
-  *end++ = ' ';
-  size_ = static_cast<std::size_t>(end - bytes_);
 }
 
 }  // namespace areacut

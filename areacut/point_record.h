@@ -29,16 +29,4 @@ enum class Coordinates {
 // range, is "Overflow".
 PointRecord CutPointRecord(std::string_view rawLine, Coordinates coordinates = Coordinates::kRead);
 
-// The printed number text of a point number (minus or blank, digits, one blank), held in place
-// so that writing it once per record makes no text.
-class PrintedPointNumber {
- public:
-  explicit PrintedPointNumber(std::int16_t number);
-  std::string_view View() const { return {bytes_, size_}; }
-
- private:
-  char bytes_[8];
-  std::size_t size_;
-};
-
 }  // namespace areacut

@@ -138,12 +138,5 @@ TEST(CutPointRecord, CheckingFailsWhereReadingFails) {
   }
 }
 
-TEST(PrintedPointNumber, IsThePrintedNumberTextOfEveryPointNumber) {
-  for (int number = -32768; number <= 32767; ++number) {
-    const auto value = static_cast<std::int16_t>(number);
-    ASSERT_EQ(textio::PrintedNumberText(value), PrintedPointNumber(value).View()) << number;
-  }
-}
-
 }  // namespace
 }  // namespace areacut

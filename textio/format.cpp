@@ -362,25 +362,28 @@ inline std::string RealText(double value, bool printed) {
   return LongRealText<kExponentLetter>(sign, digits.characters, layout, printed);
 }
 
+// The number text of an integer, and with printed its trailing blank, built in one pass: point
+// numbers and counts go out once per record.
 template <class Integer>
-std::string IntegerText(Integer value) {
+std::string IntegerText(Integer value, bool printed) {
   char text[16];
   text[0] = value < 0 ? '-' : ' ';
   const auto magnitude = static_cast<std::uint32_t>(value < 0 ? -static_cast<std::int64_t>(value)
                                                               : static_cast<std::int64_t>(value));
-  char* end = std::to_chars(text + 1, text + sizeof text, magnitude).ptr;
+  char* end = std::to_chars(text + 1, text + sizeof text - 1, magnitude).ptr;
+  if (printed) *end++ = ' ';
   return std::string(text, end);
 }
 
 }  // namespace
 
-std::string NumberText(std::int16_t value) { return IntegerText(value); }
-std::string NumberText(std::int32_t value) { return IntegerText(value); }
+std::string NumberText(std::int16_t value) { return IntegerText(value, false); }
+std::string NumberText(std::int32_t value) { return IntegerText(value, false); }
 std::string NumberText(float value) { return RealText<7, 'E'>(value, false); }
 std::string NumberText(double value) { return RealText<16, 'D'>(value, false); }
 
-std::string PrintedNumberText(std::int16_t value) { return NumberText(value) + ' '; }
-std::string PrintedNumberText(std::int32_t value) { return NumberText(value) + ' '; }
+std::string PrintedNumberText(std::int16_t value) { return IntegerText(value, true); }
+std::string PrintedNumberText(std::int32_t value) { return IntegerText(value, true); }
 std::string PrintedNumberText(float value) { return RealText<7, 'E'>(value, true); }
 std::string PrintedNumberText(double value) { return RealText<16, 'D'>(value, true); }
 

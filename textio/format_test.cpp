@@ -190,6 +190,16 @@ TEST(NumberTextTest, OnlyTheFourKindsAreAccepted) {
   static_assert(!HasNumberText<char> && !HasNumberText<bool> && !HasNumberText<long double>);
 }
 
+TEST(PrintedNumberTextTest, IsTheNumberTextAndOneBlankForEveryPointNumber) {
+  for (int number = -32768; number <= 32767; ++number) {
+    const auto value = static_cast<std::int16_t>(number);
+    ASSERT_EQ(NumberText(value) + " ", PrintedNumberText(value)) << number;
+  }
+  for (std::int32_t value : {INT32_MIN, -1, 0, 1, INT32_MAX}) {
+    EXPECT_EQ(NumberText(value) + " ", PrintedNumberText(value)) << value;
+  }
+}
+
 TEST(PrintedNumberTextTest, AddsOneBlank) {
   EXPECT_EQ(" 7 ", PrintedNumberText(std::int16_t{7}));
   EXPECT_EQ("-2.5 ", PrintedNumberText(-2.5));
