@@ -105,7 +105,7 @@ Console::Console(ConsoleSetup setup)
       screenIsTerminal_(setup.screenIsTerminal),
       copyReportToStderr_(setup.copyReportToStderr),
       printer_(std::make_unique<Printer>(std::move(setup.printerSetting))),
-      files_(std::make_unique<FileChannels>()) {}
+      files_() {}
 
 Console::~Console() = default;
 
@@ -136,7 +136,7 @@ int Console::Run(const std::function<void()>& program) {
   }
   // Files are flushed and closed on every way out; a failure there is still a failure.
   try {
-    files_->CloseAll();
+    files_.CloseAll();
     printer_->Close();
   } catch (const RuntimeError& error) {
     if (status == 0) Report(error.what());
@@ -273,15 +273,15 @@ void Console::WriteText(int channel, std::string_view text, Separator separator)
     }
     return;
   }
-  files_->Write(channel, text);
-  int& column = files_->Column(channel);
+  files_.Write(channel, text);
+  int& column = files_.Column(channel);
   column += static_cast<int>(text.size());
   if (separator == Separator::kZone) {
     int zone = NextZone(column);
-    files_->Write(channel, std::string(zone - column, ' '));
+    files_.Write(channel, std::string(zone - column, ' '));
     column = zone;
   } else if (separator == Separator::kEnd) {
-    files_->Write(channel, "\r\n");
+    files_.Write(channel, "\r\n");
     column = 1;
   }
 }
@@ -314,8 +314,8 @@ void Console::EndLine(int channel) {
     printer_->Write("\r\n");
     printer_->column = 1;
   } else {
-    files_->Write(channel, "\r\n");
-    files_->Column(channel) = 1;
+    files_.Write(channel, "\r\n");
+    files_.Column(channel) = 1;
   }
 }
 
@@ -426,17 +426,17 @@ std::string Console::WaitKey() {
 
 void Console::OpenChannel(std::string_view name, FileMode mode, int channel) {
   CheckBreak();
-  files_->Open(name, mode, channel);
+  files_.Open(name, mode, channel);
 }
 
 void Console::CloseChannel(int channel) {
   CheckBreak();
-  files_->Close(channel);
+  files_.Close(channel);
 }
 
 void Console::CloseAll() {
   CheckBreak();
-  files_->CloseAll();
+  files_.CloseAll();
 }
 
 std::string Console::ReadLine(int channel) {
@@ -448,17 +448,17 @@ std::string Console::ReadLine(int channel) {
 
 std::int32_t Console::ChannelLength(int channel) {
   CheckBreak();
-  return files_->Length(channel);
+  return files_.Length(channel);
 }
 
 void Console::DeleteFiles(std::string_view pattern) {
   CheckBreak();
-  files_->DeleteMatching(pattern);
+  files_.DeleteMatching(pattern);
 }
 
 void Console::DeleteFile(std::string_view name) {
   CheckBreak();
-  files_->DeleteExact(name);
+  files_.DeleteExact(name);
 }
 
 // --- Command line ---------------------------------------------------------------------------

@@ -145,7 +145,7 @@ class Console {
   // One text item ending the line; on the printer a lone form feed also ends the page.
   void WriteLine(int channel, std::string_view text) {
     CheckBreak();
-    if (!files_->TryWriteLine(channel, text)) WriteLineSlowly(channel, text);
+    if (!files_.TryWriteLine(channel, text)) WriteLineSlowly(channel, text);
   }
 
   // --- Questions and keys ---
@@ -171,11 +171,11 @@ class Console {
   std::string ReadLine(int channel);
   void ReadLine(int channel, std::string& line) {
     CheckBreak();
-    files_->ReadLine(channel, line);
+    files_.ReadLine(channel, line);
   }
   bool AtEnd(int channel) {
     CheckBreak();
-    return files_->AtEnd(channel);
+    return files_.AtEnd(channel);
   }
   std::int32_t ChannelLength(int channel);
   // Deletes every file that the name's "*" and "?" match; none is "File not found".
@@ -206,7 +206,7 @@ class Console {
   bool copyReportToStderr_;
   ScreenModel screen_;
   std::unique_ptr<Printer> printer_;
-  std::unique_ptr<FileChannels> files_;
+  FileChannels files_;
 };
 
 // The command tail of a process: its arguments joined by single blanks.

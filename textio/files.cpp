@@ -7,16 +7,22 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "textio/error.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace textio {
 namespace {
 
-constexpr std::size_t kReadBlock = 64 * 1024;
+constexpr std::size_t kReadBlock = 32 * 1024;
 constexpr std::size_t kWriteBlock = 256 * 1024;
 constexpr char kCtrlZ = 26;
 
@@ -91,6 +97,23 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
+// Bit i set when p[i] is a CR, for the 64 bytes from p.
+std::uint64_t CarriageReturnMask(const char* p) {
+#if defined(__SSE2__)
+  const __m128i crs = _mm_set1_epi8('\r');
+  auto marks = [&](int at) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    return static_cast<std::uint64_t>(
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, crs))));
+  };
+  return marks(0) | marks(16) << 16 | marks(32) << 32 | marks(48) << 48;
+#else
+  std::uint64_t mask = 0;
+  for (int i = 0; i < 64; ++i) mask |= static_cast<std::uint64_t>(p[i] == '\r') << i;
+  return mask;
+#endif
+}
+
 }  // namespace
 
 std::string_view FileErrorMessage(int error) {
@@ -154,6 +177,22 @@ std::string ResolveFileName(std::string_view name) {
   return resolved;
 }
 
+bool IndexLineEnds(ReadWindow& window) {
+  const char** out = window.index;
+  const char** const last = window.index + kLineIndexCapacity - 64;  // room for one more run
+  const char* const end = window.end - 1;  // the last byte's CR is the slow path's
+  for (const char* p = window.next; p < end && out <= last; p += 64) {
+    std::uint64_t mask = CarriageReturnMask(p);
+    if (std::size_t left = static_cast<std::size_t>(end - p); left < 64) {
+      mask &= (std::uint64_t{1} << left) - 1;
+    }
+    for (; mask != 0; mask &= mask - 1) *out++ = p + std::countr_zero(mask);
+  }
+  window.crs = window.index;
+  window.crsEnd = out;
+  return out != window.index;
+}
+
 class FileChannels::File {
  public:
   File(int fd, FileMode mode, std::string path) : fd_(fd), mode_(mode), path_(std::move(path)) {
@@ -164,6 +203,8 @@ class FileChannels::File {
     }
     if (mode_ == FileMode::kInput) {
       buffer_.resize(kReadBlock + kReadSlack);
+      lineIndex_ = std::make_unique<const char*[]>(kLineIndexCapacity);
+      window.index = lineIndex_.get();
     } else {
       buffer_.resize(kWriteBlock);
       writer.data = buffer_.data();
@@ -221,10 +262,11 @@ class FileChannels::File {
   void ReadLine(std::string& line) {
     if (AtEnd()) Fail(kInputPastEnd);
     line.clear();
+    window.crs = window.crsEnd = nullptr;  // next moves on here without the index
     while (Fill()) {
       const char* begin = window.next;
       const char* end = window.end;
-      if (window.clean) {
+      if (window.cleanEnd == window.end) {
         const char* cr = static_cast<const char*>(std::memchr(begin, '\r', end - begin));
         if (cr == nullptr) {
           line.append(begin, end);
@@ -268,7 +310,7 @@ class FileChannels::File {
     if (atCtrlZ_) return false;
     if (window.next < window.end) return true;
     if (eof_) return false;
-    window = ReadWindow{};
+    window = ReadWindow{.index = lineIndex_.get()};
     while (true) {
       ssize_t got = read(fd_, buffer_.data(), kReadBlock);
       if (got < 0 && errno == EINTR) continue;
@@ -278,11 +320,11 @@ class FileChannels::File {
         return false;
       }
       std::size_t filled = static_cast<std::size_t>(got);
-      buffer_[filled] = '\r';
       window.next = buffer_.data();
       window.end = buffer_.data() + filled;
-      window.clean = std::memchr(window.next, '\0', filled) == nullptr &&
-                     std::memchr(window.next, kCtrlZ, filled) == nullptr;
+      const bool clean = std::memchr(window.next, '\0', filled) == nullptr &&
+                         std::memchr(window.next, kCtrlZ, filled) == nullptr;
+      window.cleanEnd = clean ? window.end : window.next;
       return true;
     }
   }
@@ -306,6 +348,7 @@ class FileChannels::File {
   dev_t device_ = 0;
   ino_t inode_ = 0;
   std::string buffer_;
+  std::unique_ptr<const char*[]> lineIndex_;
   bool eof_ = false;
   bool atCtrlZ_ = false;
 
@@ -314,7 +357,7 @@ class FileChannels::File {
   WriteBuffer writer;
 };
 
-FileChannels::FileChannels() = default;
+FileChannels::FileChannels() { std::fill(std::begin(windows_), std::end(windows_), &noWindow_); }
 FileChannels::~FileChannels() = default;
 
 FileChannels::File& FileChannels::Get(int channel) {
@@ -366,7 +409,7 @@ void FileChannels::Open(std::string_view name, FileMode mode, int channel) {
 void FileChannels::Close(int channel) {
   if (channel < 1 || channel > kMaxFileChannel) Fail(kBadFileNameOrNumber);
   if (!files_[channel]) return;
-  windows_[channel] = nullptr;
+  windows_[channel] = &noWindow_;
   writers_[channel] = nullptr;
   std::unique_ptr<File> file = std::move(files_[channel]);
   file->Close();

@@ -11,10 +11,6 @@
 
 #include "textio/error.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace textio {
 
 inline constexpr int kMaxFileChannel = 15;  // file channels are numbered 1 to 15
@@ -28,49 +24,31 @@ std::string ResolveFileName(std::string_view name);
 // The run-time error message for an errno of a failed file operation.
 std::string_view FileErrorMessage(int error);
 
-// The unread part of an input channel's current block. A CR stands right after the data, so
-// a scan for the line end needs no bounds check.
+// The unread part of an input channel's current block, with the line ends found ahead in it.
 struct ReadWindow {
   const char* next = nullptr;
   const char* end = nullptr;
-  bool clean = false;  // the block holds no NUL and no Ctrl+Z
+  // The end of the data when the block holds no NUL and no Ctrl+Z, otherwise its start: the
+  // common case of line reading takes only what lies before it.
+  const char* cleanEnd = nullptr;
+  // The CRs of a clean block at or after next, in order, as far as it has been indexed. The
+  // index is built for many lines in one sweep, so one line's end never waits on the scan of
+  // the line before it.
+  const char* const* crs = nullptr;
+  const char* const* crsEnd = nullptr;
+  const char** index = nullptr;  // room for kLineIndexCapacity entries
 };
 
-// Bytes that an input block keeps readable after its data (the CR first), so that the line
-// scan may read whole words.
-inline constexpr std::size_t kReadSlack = 16;
+inline constexpr std::size_t kLineIndexCapacity = 1024;
 
-// The first CR at or after p, sixteen (or eight) bytes at a time; a CR must follow within the
-// slack.
-inline const char* FindCarriageReturn(const char* p) {
-#if defined(__SSE2__)
-  const __m128i crs = _mm_set1_epi8('\r');
-  while (true) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const unsigned marks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, crs)));
-    if (marks != 0) return p + std::countr_zero(marks);
-    p += 16;
-  }
-#else
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-    constexpr std::uint64_t kCrs = 0x0d0d0d0d0d0d0d0du;
-    while (true) {
-      std::uint64_t word;
-      std::memcpy(&word, p, sizeof word);
-      std::uint64_t differences = word ^ kCrs;
-      // The lowest marked byte is the first CR; marks above it may be false and do not matter.
-      std::uint64_t marks = (differences - kOnes) & ~differences & kHighBits;
-      if (marks != 0) return p + (std::countr_zero(marks) >> 3);
-      p += sizeof word;
-    }
-  } else {
-    while (*p != '\r') ++p;
-    return p;
-  }
-#endif
-}
+// Bytes that an input block keeps readable after its data, so that scans may read whole
+// 64-byte runs.
+inline constexpr std::size_t kReadSlack = 64;
+
+// Indexes the CRs of a clean window from next on, as many as the index holds, up to the end of
+// the data; a CR last in the block is left out, as its LF may begin the next block. False when
+// there is none.
+bool IndexLineEnds(ReadWindow& window);
 
 // Copies n bytes; the short texts that most lines are move as two overlapping words, without
 // a call.
@@ -136,19 +114,19 @@ class FileChannels {
   // Lines are the hot path of every program: the common case (a whole line in a clean block)
   // is decided here, everything else by the full rules.
   void ReadLine(int channel, std::string& line) {
-    if (ReadWindow* window = WindowOf(channel); window != nullptr && window->clean) {
-      const char* cr = FindCarriageReturn(window->next);
-      if (cr + 1 < window->end) {
-        CopyLine(line, window->next, static_cast<std::size_t>(cr - window->next));
-        window->next = cr + 1 + (cr[1] == '\n');
-        return;
-      }
+    ReadWindow& window = WindowOf(channel);
+    if (window.crs != window.crsEnd || (window.next < window.cleanEnd && IndexLineEnds(window))) {
+      const char* cr = *window.crs++;
+      CopyLine(line, window.next, static_cast<std::size_t>(cr - window.next));
+      window.next = cr + 1 + (cr[1] == '\n');
+      return;
     }
     SlowReadLine(channel, line);
   }
   bool AtEnd(int channel) {
-    ReadWindow* window = WindowOf(channel);
-    if (window != nullptr && window->clean && window->next < window->end) return false;
+    const ReadWindow& window = WindowOf(channel);
+    // An indexed CR lies ahead: the test that ReadLine makes next.
+    if (window.crs != window.crsEnd || window.next < window.cleanEnd) return false;
     return SlowAtEnd(channel);
   }
   std::int32_t Length(int channel);
@@ -159,8 +137,9 @@ class FileChannels {
  private:
   class File;
   File& Get(int channel);
-  ReadWindow* WindowOf(int channel) const {
-    return static_cast<unsigned>(channel) <= kMaxFileChannel ? windows_[channel] : nullptr;
+  // A channel that is not open for reading has an empty window, so the fast paths pass it on.
+  ReadWindow& WindowOf(int channel) const {
+    return static_cast<unsigned>(channel) <= kMaxFileChannel ? *windows_[channel] : noWindow_;
   }
   WriteBuffer* WriterOf(int channel) const {
     return static_cast<unsigned>(channel) <= kMaxFileChannel ? writers_[channel] : nullptr;
@@ -168,7 +147,8 @@ class FileChannels {
   void SlowReadLine(int channel, std::string& line);
   bool SlowAtEnd(int channel);
   std::unique_ptr<File> files_[kMaxFileChannel + 1];
-  ReadWindow* windows_[kMaxFileChannel + 1] = {};
+  static inline ReadWindow noWindow_;  // never written: its fast paths never succeed
+  ReadWindow* windows_[kMaxFileChannel + 1];
   WriteBuffer* writers_[kMaxFileChannel + 1] = {};
 };
 

@@ -62,6 +62,25 @@ TEST(FileLines, LinesCrossingReadBlocks) {
   EXPECT_EQ((std::vector<std::string>{first, "z"}), ReadAll(first + "\r\nz\x1a" + "after"));
 }
 
+// Thousands of lines of every short length with both line ends, so that lines end at every
+// offset of a read block and of the runs its line ends are found in; one late NUL makes its
+// block take the full rules.
+TEST(FileLines, ManyShortLinesAcrossBlocks) {
+  TempDir dir;
+  for (bool withNul : {false, true}) {
+    std::string bytes;
+    std::vector<std::string> expected;
+    for (int i = 0; bytes.size() < 300 * 1024; ++i) {
+      std::string text(static_cast<std::size_t>(i * 7 % 71), static_cast<char>('a' + i % 26));
+      expected.push_back(text);
+      if (withNul && i == 20000) bytes += '\0';
+      bytes += text;
+      bytes += i % 3 == 0 ? "\r" : "\r\n";
+    }
+    EXPECT_EQ(expected, ReadAll(bytes)) << withNul;
+  }
+}
+
 TEST(FileLines, ReadingPastTheEndIsAnError) {
   TempDir dir;
   WriteFileBytes("in.txt", "only\r\n");

@@ -16,11 +16,14 @@ int main(int argc, char** argv) {
   long lines = 0;
   int status = console.Run([&] {
     console.OpenChannel(argv[1], textio::FileMode::kInput, 1);
+    // Counted in a local, as wc counts in a register: the captured total is written once.
     std::string line;
+    long count = 0;
     while (!console.AtEnd(1)) {
       console.ReadLine(1, line);
-      ++lines;
+      ++count;
     }
+    lines = count;
   });
   std::printf("%ld\n", lines);
   return status;
