@@ -50,19 +50,23 @@ std::string PlainSmallValue(std::string_view mantissa, std::string_view exponent
 
 namespace {
 
-// The number text of a real that FormatReal starts from; a value that is not finite stops the
-// run with "Overflow", as the system's arithmetic did before a value left the 64-bit range.
-std::string RealNumberText(double value) {
-  if (!std::isfinite(value)) textio::Fail(textio::kOverflow);
-  return textio::NumberText(value);
-}
+// Where PlainRealText builds a value line: the number text, with one byte before it for the
+// zero that a point leading the digits gets.
+struct RealLineRoom {
+  char bytes[textio::kNumberTextRoom + 1];
+  std::string rebuilt;  // the line of a text with an exponent
+};
 
-// The value line of a real, made from its number text in that text's own storage: the blank
+// The value line of a real, made from its number text where that text was written: the blank
 // sign goes and a point that leads the digits gets its zero. Only a text with an exponent is
-// rebuilt. The view is into text.
-std::string_view PlainRealText(std::string& text) {
+// rebuilt. A value that is not finite stops the run with "Overflow", as the system's arithmetic
+// did before a value left the 64-bit range. The view is into room.
+std::string_view PlainRealText(double value, RealLineRoom& room) {
+  if (!std::isfinite(value)) textio::Fail(textio::kOverflow);
+  char* const text = room.bytes + 1;
+  const std::size_t size = textio::WriteNumberText(value, text);
   // The number text is a sign character and digits, never with a trailing blank.
-  std::string_view plain = text;
+  std::string_view plain(text, size);
   if (text[0] == ' ') {
     if (text[1] == '.') {
       text[0] = '0';
@@ -70,8 +74,9 @@ std::string_view PlainRealText(std::string& text) {
       plain.remove_prefix(1);
     }
   } else if (text[1] == '.') {
-    text.insert(1, 1, '0');
-    plain = text;
+    room.bytes[0] = '-';
+    text[0] = '0';
+    plain = std::string_view(room.bytes, size + 1);
   }
   // Most values have no exponent; a loop over a dozen characters beats a library search here.
   std::size_t d = 0;
@@ -79,19 +84,17 @@ std::string_view PlainRealText(std::string& text) {
   if (d == plain.size()) return plain;
   const std::string_view mantissa = plain.substr(0, d);
   const std::string_view exponent = plain.substr(d + 1);
-  std::string rebuilt =
-      exponent.front() == '+'
-          ? PlainLargeValue(mantissa, static_cast<int>(textio::ParseNumber(exponent)))
-          : PlainSmallValue(mantissa, exponent);
-  text = std::move(rebuilt);
-  return text;
+  room.rebuilt = exponent.front() == '+'
+                     ? PlainLargeValue(mantissa, static_cast<int>(textio::ParseNumber(exponent)))
+                     : PlainSmallValue(mantissa, exponent);
+  return room.rebuilt;
 }
 
 }  // namespace
 
 std::string FormatReal(double value) {
-  std::string text = RealNumberText(value);
-  return std::string(PlainRealText(text));
+  RealLineRoom room;
+  return std::string(PlainRealText(value, room));
 }
 
 std::string BitString(std::int16_t value, std::string_view count) {
@@ -119,18 +122,16 @@ void WriteDxfLine(RunState& state, std::string_view text) {
 }
 
 void WriteGroup(RunState& state, std::string_view code, std::string_view value) {
-  state.console.WriteLine(kOutputChannel, code);
-  state.console.WriteLine(kOutputChannel, value);
+  state.console.WriteLines(kOutputChannel, {code, value});
 }
 
 void WriteRealGroup(RunState& state, std::string_view code, double value) {
-  std::string text = RealNumberText(value);
-  WriteGroup(state, code, PlainRealText(text));
+  RealLineRoom room;
+  WriteGroup(state, code, PlainRealText(value, room));
 }
 
 void WriteEntityStart(RunState& state, std::string_view type) {
-  WriteGroup(state, "  0", type);
-  WriteGroup(state, "  8", state.layer.name);
+  state.console.WriteLines(kOutputChannel, {"  0", type, "  8", state.layer.name});
 }
 
 void DxfPass(RunState& state) {

@@ -145,7 +145,14 @@ class Console {
   // One text item ending the line; on the printer a lone form feed also ends the page.
   void WriteLine(int channel, std::string_view text) {
     CheckBreak();
-    if (!files_.TryWriteLine(channel, text)) WriteLineSlowly(channel, text);
+    if (!files_.TryWriteLines(channel, {text})) WriteLineSlowly(channel, text);
+  }
+  // WriteLine of each text in turn, in one step where the channel allows: the code line and
+  // value line of a DXF group, say.
+  void WriteLines(int channel, std::initializer_list<std::string_view> texts) {
+    CheckBreak();
+    if (files_.TryWriteLines(channel, texts)) return;
+    for (std::string_view text : texts) WriteLineSlowly(channel, text);
   }
 
   // --- Questions and keys ---

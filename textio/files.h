@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,21 +51,29 @@ inline constexpr std::size_t kReadSlack = 64;
 // there is none.
 bool IndexLineEnds(ReadWindow& window);
 
-// Copies n bytes; the short texts that most lines are move as two overlapping words, without
-// a call.
+// Copies n bytes, kPiece <= n <= 2 kPiece, as a first and a last piece that may overlap.
+template <std::size_t kPiece>
+inline void CopyOverlapping(char* to, const char* from, std::size_t n) {
+  char head[kPiece], tail[kPiece];
+  std::memcpy(head, from, kPiece);
+  std::memcpy(tail, from + n - kPiece, kPiece);
+  std::memcpy(to, head, kPiece);
+  std::memcpy(to + n - kPiece, tail, kPiece);
+}
+
+// Copies n bytes; the short texts that most lines are move without a call.
 inline void CopyShortBytes(char* to, const char* from, std::size_t n) {
   if (n >= 8 && n <= 16) {
-    std::uint64_t head, tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + n - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + n - 8, &tail, 8);
+    CopyOverlapping<8>(to, from, n);
   } else if (n >= 4 && n < 8) {
-    std::uint32_t head, tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + n - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + n - 4, &tail, 4);
+    CopyOverlapping<4>(to, from, n);
+  } else if (n > 16 && n <= 32) {
+    CopyOverlapping<16>(to, from, n);
+  } else if (n > 0 && n < 4) {  // a first, a middle and a last byte, of which two may be one
+    const char first = from[0], middle = from[n / 2], last = from[n - 1];
+    to[0] = first;
+    to[n / 2] = middle;
+    to[n - 1] = last;
   } else {
     std::memcpy(to, from, n);
   }
@@ -96,16 +105,23 @@ class FileChannels {
 
   // Appends bytes to a channel open for writing or appending.
   void Write(int channel, std::string_view bytes);
-  // The text and CR LF as one line, when the channel is open for writing and its buffer has
-  // room: the way nearly every line of an output file is written. Otherwise false.
-  bool TryWriteLine(int channel, std::string_view text) {
+  // The texts as lines, each with CR LF, when the channel is open for writing and its buffer
+  // has room for them all: the way nearly every line of an output file is written. Otherwise
+  // false, and nothing is written.
+  bool TryWriteLines(int channel, std::initializer_list<std::string_view> texts) {
     WriteBuffer* buffer = WriterOf(channel);
-    if (buffer == nullptr || text.size() + 2 > buffer->capacity - buffer->used) return false;
+    if (buffer == nullptr) return false;
+    std::size_t size = 0;
+    for (std::string_view text : texts) size += text.size() + 2;
+    if (size > buffer->capacity - buffer->used) return false;
     char* to = buffer->data + buffer->used;
-    CopyShortBytes(to, text.data(), text.size());
-    to[text.size()] = '\r';
-    to[text.size() + 1] = '\n';
-    buffer->used += text.size() + 2;
+    for (std::string_view text : texts) {
+      CopyShortBytes(to, text.data(), text.size());
+      to += text.size();
+      *to++ = '\r';
+      *to++ = '\n';
+    }
+    buffer->used += size;
     buffer->column = 1;
     return true;
   }

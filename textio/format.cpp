@@ -240,12 +240,10 @@ constexpr std::array<Wide, 16> kPointAndZeros = [] {
   return texts;
 }();
 
-// A string of at most 15 bytes lives inside the string object itself. A plain number text
-// that fits there is put together in registers and stored straight into it, two overlapping
-// words: writing it byte by byte and copying it would make the copy's loads wait for the
-// many small stores. The bytes past the text's end are left as they come; the string is cut
-// at its length.
-inline std::string ShortPlainText(char sign, Wide characters, const Layout& layout, bool printed) {
+// A plain number text of at most 15 bytes, put together in registers: its bytes, the first
+// in the lowest, and its length. The bytes past its end are left as they come.
+inline Wide ShortPlainBytes(char sign, Wide characters, const Layout& layout, bool printed,
+                            std::size_t& length) {
   const int before = layout.before;
   Wide body;  // the text after the sign
   if (before <= 0) {
@@ -259,21 +257,35 @@ inline std::string ShortPlainText(char sign, Wide characters, const Layout& layo
                        EveryByte('.');
     body = whole | (characters ^ whole) << 8 | point;
   }
-  auto length = static_cast<std::size_t>(1 + PlainLength(layout));
+  length = static_cast<std::size_t>(1 + PlainLength(layout));
   Wide text = static_cast<unsigned char>(sign) | body << 8;
   if (printed) {
     text = (text & kLowBytes[length]) | (EveryByte(' ') & ~kLowBytes[length]);
     ++length;
   }
-  std::string result(15, '\0');
+  return text;
+}
+
+// Stores the first 15 bytes of text at out, as two overlapping words: writing them byte by
+// byte would make the loads of whoever copies them next wait for the many small stores.
+inline void StoreFifteen(char* out, Wide text) {
   if constexpr (std::endian::native == std::endian::little) {
     const auto first = static_cast<std::uint64_t>(text);
     const auto last = static_cast<std::uint64_t>(text >> 56);  // bytes 7 to 14
-    std::memcpy(result.data(), &first, 8);
-    std::memcpy(result.data() + 7, &last, 8);
+    std::memcpy(out, &first, 8);
+    std::memcpy(out + 7, &last, 8);
   } else {
-    for (std::size_t i = 0; i < 15; ++i) result[i] = static_cast<char>(text >> (8 * i));
+    for (std::size_t i = 0; i < 15; ++i) out[i] = static_cast<char>(text >> (8 * i));
   }
+}
+
+// A string of at most 15 bytes lives inside the string object itself: a short plain number
+// text is stored straight into it. The string is cut at the text's length.
+inline std::string ShortPlainText(char sign, Wide characters, const Layout& layout, bool printed) {
+  std::size_t length;
+  const Wide text = ShortPlainBytes(sign, characters, layout, printed, length);
+  std::string result(15, '\0');
+  StoreFifteen(result.data(), text);
   result.erase(length);
   return result;
 }
@@ -287,16 +299,13 @@ void StoreSixteen(char* out, Wide bytes) {
   }
 }
 
-// The longest number text: the sign, a point, 15 zeros and a digit, or 16 digits and a point,
-// or the sign, a digit, a point, 15 digits and a three-digit exponent; then the blank of the
-// printed form; then the slack of the fixed 16-byte stores below.
-constexpr std::size_t kRealTextRoom = 48;
+constexpr std::size_t kRealTextRoom = kNumberTextRoom;
 
 // The number text written byte by byte, in any form: for the texts that ShortPlainText does
 // not take.
 template <char kExponentLetter>
-std::string LongRealText(char sign, Wide characters, const Layout& layout, bool printed) {
-  char text[kRealTextRoom];
+std::size_t LongRealChars(char sign, Wide characters, const Layout& layout, bool printed,
+                          char* text) {
   text[0] = sign;
   char* const out = text + 1;
   const int count = layout.count;
@@ -329,7 +338,13 @@ std::string LongRealText(char sign, Wide characters, const Layout& layout, bool 
     *end++ = static_cast<char>('0' + exponent % 10);
   }
   if (printed) *end++ = ' ';
-  return std::string(text, end);
+  return static_cast<std::size_t>(end - text);
+}
+
+template <char kExponentLetter>
+std::string LongRealText(char sign, Wide characters, const Layout& layout, bool printed) {
+  char text[kRealTextRoom];
+  return std::string(text, LongRealChars<kExponentLetter>(sign, characters, layout, printed, text));
 }
 
 constexpr std::uint64_t kInfinityBits = 0x7FF0000000000000ULL;
@@ -344,22 +359,42 @@ std::string ZeroOrNonFiniteText(char sign, std::uint64_t magnitudeBits, bool pri
   return text;
 }
 
+// A real taken apart for its number text: the sign character, and for a finite value other
+// than zero its rounded digits and their layout.
+struct RealParts {
+  char sign;
+  std::uint64_t magnitudeBits;
+  bool ordinary;  // finite and not zero
+  DigitText digits;
+  Layout layout;
+};
+
+template <int kBudget>
+inline RealParts RealPartsOf(double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const std::uint64_t magnitudeBits = bits & ~(std::uint64_t{1} << 63);
+  const char sign = bits != magnitudeBits && magnitudeBits != 0 ? '-' : ' ';
+  if (magnitudeBits - 1 >= kInfinityBits - 1) return {sign, magnitudeBits, false, {}, {}};
+  const DigitText digits = RoundedDigits<kBudget>(std::bit_cast<double>(magnitudeBits));
+  return {sign, magnitudeBits, true, digits, LayoutOf<kBudget>(digits)};
+}
+
+// Whether the text fits the 15 bytes that ShortPlainBytes builds.
+inline bool IsShortPlain(const Layout& layout, bool printed) {
+  return layout.plain && 1 + PlainLength(layout) + (printed ? 1 : 0) <= 15;
+}
+
 // The number text of a real of digit budget kBudget (16 or 7), with the blank of the printed
 // form when asked for.
 template <int kBudget, char kExponentLetter>
 inline std::string RealText(double value, bool printed) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
-  const std::uint64_t magnitudeBits = bits & ~(std::uint64_t{1} << 63);
-  const char sign = bits != magnitudeBits && magnitudeBits != 0 ? '-' : ' ';
-  if (magnitudeBits - 1 >= kInfinityBits - 1) {
-    return ZeroOrNonFiniteText(sign, magnitudeBits, printed);
+  const RealParts parts = RealPartsOf<kBudget>(value);
+  if (!parts.ordinary) return ZeroOrNonFiniteText(parts.sign, parts.magnitudeBits, printed);
+  if (IsShortPlain(parts.layout, printed)) {
+    return ShortPlainText(parts.sign, parts.digits.characters, parts.layout, printed);
   }
-  const DigitText digits = RoundedDigits<kBudget>(std::bit_cast<double>(magnitudeBits));
-  const Layout layout = LayoutOf<kBudget>(digits);
-  if (layout.plain && 1 + PlainLength(layout) + (printed ? 1 : 0) <= 15) {
-    return ShortPlainText(sign, digits.characters, layout, printed);
-  }
-  return LongRealText<kExponentLetter>(sign, digits.characters, layout, printed);
+  return LongRealText<kExponentLetter>(parts.sign, parts.digits.characters, parts.layout,
+                                       printed);
 }
 
 // The number text of an integer, and with printed its trailing blank, built in one pass: point
@@ -381,6 +416,22 @@ std::string NumberText(std::int16_t value) { return IntegerText(value, false); }
 std::string NumberText(std::int32_t value) { return IntegerText(value, false); }
 std::string NumberText(float value) { return RealText<7, 'E'>(value, false); }
 std::string NumberText(double value) { return RealText<16, 'D'>(value, false); }
+
+std::size_t WriteNumberText(double value, char* out) {
+  const RealParts parts = RealPartsOf<16>(value);
+  if (!parts.ordinary) {
+    const std::string text = ZeroOrNonFiniteText(parts.sign, parts.magnitudeBits, false);
+    std::memcpy(out, text.data(), text.size());
+    return text.size();
+  }
+  if (IsShortPlain(parts.layout, false)) {
+    std::size_t length;
+    StoreFifteen(out, ShortPlainBytes(parts.sign, parts.digits.characters, parts.layout, false,
+                                      length));
+    return length;
+  }
+  return LongRealChars<'D'>(parts.sign, parts.digits.characters, parts.layout, false, out);
+}
 
 std::string PrintedNumberText(std::int16_t value) { return IntegerText(value, true); }
 std::string PrintedNumberText(std::int32_t value) { return IntegerText(value, true); }

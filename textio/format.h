@@ -30,6 +30,14 @@ template <class T>
   requires std::is_arithmetic_v<T>
 std::string NumberText(T) = delete;
 
+// The room that any number text of a real needs: the sign, a point, 15 zeros and a digit, or
+// 16 digits and a point, or the sign, a digit, a point, 15 digits and a three-digit exponent;
+// the blank of the printed form; the slack of the fixed 16-byte stores that build it.
+inline constexpr std::size_t kNumberTextRoom = 48;
+// NumberText of a 64-bit real written at out, which has kNumberTextRoom bytes; its length is
+// returned. For the writers of millions of values, which need no string of their own.
+std::size_t WriteNumberText(double value, char* out);
+
 // NumberText followed by one blank: the form of every number written as an item of a line.
 std::string PrintedNumberText(std::int16_t value);
 std::string PrintedNumberText(std::int32_t value);

@@ -39,9 +39,14 @@ struct NumberTextCase {
   const char* text;
 };
 
+// Every 64-bit text is also checked in the form written into a caller's buffer.
 void ExpectNumberTexts(const std::vector<NumberTextCase>& cases) {
   for (const NumberTextCase& c : cases) {
     EXPECT_EQ(c.text, TextOf(c.value)) << "kind " << c.value.index();
+    if (const double* real = std::get_if<double>(&c.value)) {
+      char out[kNumberTextRoom];
+      EXPECT_EQ(c.text, std::string_view(out, WriteNumberText(*real, out))) << *real;
+    }
   }
 }
 
