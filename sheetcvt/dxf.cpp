@@ -48,20 +48,13 @@ std::string PlainSmallValue(std::string_view mantissa, std::string_view exponent
 
 }  // namespace
 
-namespace {
+static_assert(sizeof RealLineRoom::bytes == textio::kNumberTextRoom + 1);
 
-// Where PlainRealText builds a value line: the number text, with one byte before it for the
-// zero that a point leading the digits gets.
-struct RealLineRoom {
-  char bytes[textio::kNumberTextRoom + 1];
-  std::string rebuilt;  // the line of a text with an exponent
-};
-
-// The value line of a real, made from its number text where that text was written: the blank
-// sign goes and a point that leads the digits gets its zero. Only a text with an exponent is
-// rebuilt. A value that is not finite stops the run with "Overflow", as the system's arithmetic
-// did before a value left the 64-bit range. The view is into room.
-std::string_view PlainRealText(double value, RealLineRoom& room) {
+// The value line is made from the number text where that text was written: the blank sign goes
+// and a point that leads the digits gets its zero. Only a text with an exponent is rebuilt. A
+// value that is not finite stops the run with "Overflow", as the system's arithmetic did before
+// a value left the 64-bit range.
+std::string_view RealValueLine(double value, RealLineRoom& room) {
   if (!std::isfinite(value)) textio::Fail(textio::kOverflow);
   char* const text = room.bytes + 1;
   const std::size_t size = textio::WriteNumberText(value, text);
@@ -78,10 +71,17 @@ std::string_view PlainRealText(double value, RealLineRoom& room) {
     text[0] = '0';
     plain = std::string_view(room.bytes, size + 1);
   }
-  // Most values have no exponent; a loop over a dozen characters beats a library search here.
-  std::size_t d = 0;
-  while (d < plain.size() && plain[d] != 'D') ++d;
-  if (d == plain.size()) return plain;
+  // An exponent of two or three digits and its sign end the text: "D" can stand only fourth
+  // or fifth from its end.
+  const std::size_t n = plain.size();
+  std::size_t d;
+  if (n >= 4 && plain[n - 4] == 'D') {
+    d = n - 4;
+  } else if (n >= 5 && plain[n - 5] == 'D') {
+    d = n - 5;
+  } else {
+    return plain;
+  }
   const std::string_view mantissa = plain.substr(0, d);
   const std::string_view exponent = plain.substr(d + 1);
   room.rebuilt = exponent.front() == '+'
@@ -90,11 +90,9 @@ std::string_view PlainRealText(double value, RealLineRoom& room) {
   return room.rebuilt;
 }
 
-}  // namespace
-
 std::string FormatReal(double value) {
   RealLineRoom room;
-  return std::string(PlainRealText(value, room));
+  return std::string(RealValueLine(value, room));
 }
 
 std::string BitString(std::int16_t value, std::string_view count) {
@@ -127,7 +125,7 @@ void WriteGroup(RunState& state, std::string_view code, std::string_view value) 
 
 void WriteRealGroup(RunState& state, std::string_view code, double value) {
   RealLineRoom room;
-  WriteGroup(state, code, PlainRealText(value, room));
+  WriteGroup(state, code, RealValueLine(value, room));
 }
 
 void WriteEntityStart(RunState& state, std::string_view type) {

@@ -15,6 +15,16 @@ struct RunState;
 // written "0.0" below 2.777E-06. A value that is not finite is "Overflow".
 std::string FormatReal(double value);
 
+// Where RealValueLine builds a value line: the number text, with one byte before it for the
+// zero that a point leading the digits gets, and a string for the rare line that is rebuilt.
+struct RealLineRoom {
+  char bytes[48 + 1];  // textio::kNumberTextRoom and the byte before
+  std::string rebuilt;
+};
+// The line FormatReal makes, built in room: for the writers of many values, which need no
+// string of their own. The view is into room.
+std::string_view RealValueLine(double value, RealLineRoom& room);
+
 // The base-2 digits of the value's low bits: a count text of "4" gives the 8 bits of its low
 // byte, "8" its 16 bits.
 std::string BitString(std::int16_t value, std::string_view count);

@@ -70,17 +70,23 @@ void LookupLayer(RunState& state, std::string_view key) {
   state.layer.name = state.layers[state.layer.entry].name;
 }
 
-void EmitLinetype(RunState& state, std::string_view letter) {
-  if (letter == state.layers[state.layer.entry].linetype) return;
+std::string_view LinetypeValue(const RunState& state, std::string_view letter) {
+  if (letter == state.layers[state.layer.entry].linetype) return {};
   const int index = textio::FirstCode(letter) - 'A';
   if (index < 0 || index >= static_cast<int>(kLinetypeNames.size())) {
     textio::Fail(textio::kSubscriptOutOfRange);
   }
-  WriteGroup(state, "  6", kLinetypeNames[index]);
+  return kLinetypeNames[index];
 }
 
-void EmitColour(RunState& state, std::int16_t colour) {
-  if (colour == state.layers[state.layer.entry].colour) return;
+void EmitLinetype(RunState& state, std::string_view letter) {
+  if (const std::string_view name = LinetypeValue(state, letter); !name.empty()) {
+    WriteGroup(state, "  6", name);
+  }
+}
+
+std::string_view ColourValue(const RunState& state, std::int16_t colour) {
+  if (colour == state.layers[state.layer.entry].colour) return {};
   if (colour < 0 || colour >= static_cast<int>(kColourMap.size())) {
     textio::Fail(textio::kSubscriptOutOfRange);
   }
@@ -92,7 +98,13 @@ void EmitColour(RunState& state, std::int16_t colour) {
     }
     return lines;
   }();
-  WriteGroup(state, " 62", kColourLines[static_cast<std::size_t>(colour)]);
+  return kColourLines[static_cast<std::size_t>(colour)];
+}
+
+void EmitColour(RunState& state, std::int16_t colour) {
+  if (const std::string_view value = ColourValue(state, colour); !value.empty()) {
+    WriteGroup(state, " 62", value);
+  }
 }
 
 std::string SnapLeroySize(std::string_view size) {

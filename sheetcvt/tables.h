@@ -62,12 +62,15 @@ LayerTable LoadLayerTable(textio::Console& console, int channel);
 // when none does.
 void LookupLayer(RunState& state, std::string_view key);
 
-// Writes the "  6" group when the letter text differs from the current layer's; a first letter
-// outside "A" to "I" is then "Subscript out of range", an empty text "Illegal function call".
+// The value of the "  6" group when the letter text differs from the current layer's, else
+// empty; a first letter outside "A" to "I" is then "Subscript out of range", an empty text
+// "Illegal function call". EmitLinetype writes the group.
+std::string_view LinetypeValue(const RunState& state, std::string_view letter);
 void EmitLinetype(RunState& state, std::string_view letter);
 
-// Writes the " 62" group when the colour differs from the current layer's; a colour outside 0 to
-// 15 is then "Subscript out of range".
+// The value of the " 62" group when the colour differs from the current layer's, else empty; a
+// colour outside 0 to 15 is then "Subscript out of range". EmitColour writes the group.
+std::string_view ColourValue(const RunState& state, std::int16_t colour);
 void EmitColour(RunState& state, std::int16_t colour);
 
 // The size text, unchanged when its nearest whole number is a Leroy size; otherwise the largest

@@ -290,10 +290,14 @@ inline std::string ShortPlainText(char sign, Wide characters, const Layout& layo
   return result;
 }
 
-// Stores the 16 bytes of bytes, the lowest first.
-void StoreSixteen(char* out, Wide bytes) {
+// Stores the 16 bytes of bytes, the lowest first, as two words from the two registers that hold
+// them: one 16-byte store would go through memory first, its load waiting for the two halves.
+inline void StoreSixteen(char* out, Wide bytes) {
   if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(out, &bytes, sizeof bytes);
+    const auto low = static_cast<std::uint64_t>(bytes);
+    const auto high = static_cast<std::uint64_t>(bytes >> 64);
+    std::memcpy(out, &low, 8);
+    std::memcpy(out + 8, &high, 8);
   } else {
     for (int i = 0; i < 16; ++i) out[i] = static_cast<char>(bytes >> (8 * i));
   }
@@ -304,7 +308,7 @@ constexpr std::size_t kRealTextRoom = kNumberTextRoom;
 // The number text written byte by byte, in any form: for the texts that ShortPlainText does
 // not take.
 template <char kExponentLetter>
-std::size_t LongRealChars(char sign, Wide characters, const Layout& layout, bool printed,
+[[gnu::always_inline]] inline std::size_t LongRealChars(char sign, Wide characters, const Layout& layout, bool printed,
                           char* text) {
   text[0] = sign;
   char* const out = text + 1;
@@ -424,12 +428,8 @@ std::size_t WriteNumberText(double value, char* out) {
     std::memcpy(out, text.data(), text.size());
     return text.size();
   }
-  if (IsShortPlain(parts.layout, false)) {
-    std::size_t length;
-    StoreFifteen(out, ShortPlainBytes(parts.sign, parts.digits.characters, parts.layout, false,
-                                      length));
-    return length;
-  }
+  // Written with the fixed stores of the long form whatever the length: in a run of mixed
+  // values a choice of form by length would be guessed wrong too often to pay.
   return LongRealChars<'D'>(parts.sign, parts.digits.characters, parts.layout, false, out);
 }
 

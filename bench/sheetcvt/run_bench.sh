@@ -29,14 +29,20 @@ done
 dir=$work/180000
 cd "$dir"
 "$python" "$here/ezdxf_write.py" prepare OUT.DXF entities.pkl
+mv OUT.DXF reference.dxf  # what cp copies as the output
+# Every run writes its files afresh: freeing the blocks of the last run's output is the file
+# system's work, not the writer's, and would fall on whichever command overwrote it.
+clear="rm -f out.dxf OUT.DXF entity.sub copy.txf copy.dxf r12.dxf document.dxf"
 hyperfine --style basic --export-json "$work/fast.json" --warmup 1 --runs "$runs" \
+  --prepare "$clear" \
   -n sheetcvt "$sheetcvt sheet.txf out.dxf 50 >/dev/null" \
-  -n cp "cp sheet.txf copy.txf && cp OUT.DXF copy.dxf" \
+  -n cp "cp sheet.txf copy.txf && cp reference.dxf copy.dxf" \
   -n ezdxf-load "$python $here/ezdxf_write.py load entities.pkl"
 hyperfine --style basic --export-json "$work/slow.json" --runs "$slow_runs" \
+  --prepare "$clear" \
   -n ezdxf-r12writer "$python $here/ezdxf_write.py r12 entities.pkl r12.dxf" \
   -n ezdxf-document "$python $here/ezdxf_write.py doc entities.pkl document.dxf"
-rm -f copy.txf copy.dxf
+rm -f copy.txf copy.dxf reference.dxf
 
 "$python" - "$work/fast.json" "$work/slow.json" <<'PY'
 import json, sys

@@ -86,6 +86,20 @@ void BenchNumberTextMixed(benchmark::State& state) {
 }
 BENCHMARK(BenchNumberTextMixed);
 
+// The same values written into a caller's buffer, as the DXF writers take them.
+void BenchWriteNumberTextMixed(benchmark::State& state) {
+  const std::vector<double> values = MixedValues();
+  std::size_t next = 0;
+  char text[textio::kNumberTextRoom];
+  for (auto _ : state) {
+    std::size_t size = textio::WriteNumberText(values[next], text);
+    benchmark::DoNotOptimize(size);
+    benchmark::ClobberMemory();
+    next = (next + 1) % values.size();
+  }
+}
+BENCHMARK(BenchWriteNumberTextMixed);
+
 void BenchParseNumber(benchmark::State& state, const char* text) {
   const std::string input = text;
   for (auto _ : state) {

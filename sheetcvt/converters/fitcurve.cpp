@@ -5,6 +5,7 @@
 
 #include "sheetcvt/converters/converters.h"
 #include "sheetcvt/dxf.h"
+#include "sheetcvt/tables.h"
 #include "textio/console.h"
 #include "textio/format.h"
 
@@ -47,11 +48,22 @@ FitCurveRecord ReadFitCurveRecord(RunState& state) {
   return record;
 }
 
-// "  0", the type, the layer, and the linetype and colour groups where they differ from it.
-void WriteCurvePart(RunState& state, const FitCurveRecord& record, std::string_view type) {
-  WriteEntityStart(state, type);
-  EmitLinetype(state, record.letter);
-  EmitColour(state, record.colour);
+// The lines that open every part of the curve: "  0", the type, the layer, and the linetype and
+// colour groups where they differ from the layer's; joined by CR LF, without the last.
+std::string PartHead(const RunState& state, const FitCurveRecord& record, std::string_view type) {
+  std::string head = "  0\r\n";
+  head += type;
+  head += "\r\n  8\r\n";
+  head += state.layer.name;
+  if (const std::string_view linetype = LinetypeValue(state, record.letter); !linetype.empty()) {
+    head += "\r\n  6\r\n";
+    head += linetype;
+  }
+  if (const std::string_view colour = ColourValue(state, record.colour); !colour.empty()) {
+    head += "\r\n 62\r\n";
+    head += colour;
+  }
+  return head;
 }
 
 }  // namespace
@@ -60,15 +72,18 @@ void ConvertFitCurve(RunState& state) {
   CountDown(state, Kind::kFitCurve);
   const FitCurveRecord record = ReadFitCurveRecord(state);
   LookupLayer(state, record.key);
+  textio::Console& console = state.console;
   // Open and without a curve-fit flag: no " 70" group.
-  WriteCurvePart(state, record, "POLYLINE");
-  WriteGroup(state, " 66", "  1");
+  console.WriteLines(kOutputChannel, {PartHead(state, record, "POLYLINE"), " 66", "  1"});
+  // The head of every VERTEX is the same: made once, each point then goes out in one step. The
+  // points of the curves are most of a sheet.
+  const std::string vertexHead = PartHead(state, record, "VERTEX");
   for (const SurveyPoint& point : record.points) {
-    WriteCurvePart(state, record, "VERTEX");
-    WriteRealGroup(state, " 10", point.east);
-    WriteRealGroup(state, " 20", point.north);
+    RealLineRoom east, north;
+    console.WriteLines(kOutputChannel, {vertexHead, " 10", RealValueLine(point.east, east), " 20",
+                                        RealValueLine(point.north, north)});
   }
-  WriteCurvePart(state, record, "SEQEND");
+  console.WriteLine(kOutputChannel, PartHead(state, record, "SEQEND"));
 }
 
 }  // namespace sheetcvt
