@@ -128,6 +128,21 @@ void WriteRealGroup(RunState& state, std::string_view code, double value) {
   WriteGroup(state, code, RealValueLine(value, room));
 }
 
+void WritePointGroups(RunState& state, std::string_view eastCode, std::string_view northCode,
+                      const SurveyPoint& point) {
+  RealLineRoom east, north;
+  state.console.WriteLines(kOutputChannel, {eastCode, RealValueLine(point.east, east), northCode,
+                                            RealValueLine(point.north, north)});
+}
+
+void WriteLineEnds(RunState& state, const SurveyPoint& start, const SurveyPoint& end) {
+  RealLineRoom rooms[4];
+  state.console.WriteLines(
+      kOutputChannel,
+      {" 10", RealValueLine(start.east, rooms[0]), " 20", RealValueLine(start.north, rooms[1]),
+       " 11", RealValueLine(end.east, rooms[2]), " 21", RealValueLine(end.north, rooms[3])});
+}
+
 void WriteEntityStart(RunState& state, std::string_view type) {
   state.console.WriteLines(kOutputChannel, {"  0", type, "  8", state.layer.name});
 }

@@ -9,6 +9,7 @@
 namespace sheetcvt {
 
 struct RunState;
+struct SurveyPoint;
 
 // The value line of a real: plain decimal with a digit before the point (0.25, -0.5, 12.5, 0);
 // a small value that its number text writes with an exponent is cut to 14 characters and
@@ -43,6 +44,11 @@ void WriteDxfLine(RunState& state, std::string_view text);
 void WriteGroup(RunState& state, std::string_view code, std::string_view value);
 // A group-code line and the value line FormatReal makes.
 void WriteRealGroup(RunState& state, std::string_view code, double value);
+// A point's easting and northing as two real groups in one step: " 10" and " 20", say.
+void WritePointGroups(RunState& state, std::string_view eastCode, std::string_view northCode,
+                      const SurveyPoint& point);
+// The " 10"/" 20" groups of the start and the " 11"/" 21" groups of the end of a LINE.
+void WriteLineEnds(RunState& state, const SurveyPoint& start, const SurveyPoint& end);
 // "  0", the entity type, "  8" and the current layer name: how every entity opens.
 void WriteEntityStart(RunState& state, std::string_view type);
 

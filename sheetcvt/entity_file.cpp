@@ -8,15 +8,10 @@
 
 namespace sheetcvt {
 
-void ReadTrimmedLine(textio::Console& console, int channel, std::string& line) {
-  if (!console.AtEnd(channel)) console.ReadLine(channel, line);
+void ReadTrimmedLine(textio::Console& console, int channel, std::string_view& line) {
+  if (!console.AtEnd(channel)) line = console.ReadLineView(channel);
   // Nearly every line has no blank at either end.
-  if (line.empty() || (line.front() != ' ' && line.back() != ' ')) return;
-  const std::string_view trimmed = TrimBlanks(line);
-  if (trimmed.size() != line.size()) {
-    line.erase(0, static_cast<std::size_t>(trimmed.data() - line.data()));
-    line.resize(trimmed.size());
-  }
+  if (!line.empty() && (line.front() == ' ' || line.back() == ' ')) line = TrimBlanks(line);
 }
 
 std::string_view TrimBlanks(std::string_view text) {

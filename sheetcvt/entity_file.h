@@ -13,9 +13,10 @@ namespace sheetcvt {
 
 struct RunState;
 
-// Reads the channel's next line into line unless the channel is at its end, then trims the
-// blanks of line at both ends; at the end of the file line keeps its previous text.
-void ReadTrimmedLine(textio::Console& console, int channel, std::string& line);
+// Sets line to the channel's next line, its blanks at both ends trimmed, unless the channel is
+// at its end; at the end of the file line keeps its previous text. The line is a view into the
+// channel's storage: it holds until the next line is read there (Console::ReadLineView).
+void ReadTrimmedLine(textio::Console& console, int channel, std::string_view& line);
 
 // The blanks (code 32 only) at both ends removed.
 std::string_view TrimBlanks(std::string_view text);

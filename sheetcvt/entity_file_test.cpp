@@ -32,7 +32,7 @@ TEST(LineProcedures, ReadTrimmedLineKeepsTheLastLineAtTheEnd) {
   auto console = tarnel_test::MakeScriptedConsole("sheetcvt", {});
   tarnel_test::WriteFileBytes("f", "  one  \r\ntwo ");
   console->OpenChannel("f", textio::FileMode::kInput, 1);
-  std::string line = "before";
+  std::string_view line = "before";
   ReadTrimmedLine(*console, 1, line);
   EXPECT_EQ("one", line);
   ReadTrimmedLine(*console, 1, line);
@@ -52,7 +52,7 @@ class Tabulation : public ::testing::Test {
     source.insert(source.end(), records.begin(), records.end());
     tarnel_test::WriteDosLines("source.txf", source);
     console_->OpenChannel("source.txf", textio::FileMode::kInput, kInputChannel);
-    std::string header;
+    std::string_view header;
     ReadTrimmedLine(*console_, kInputChannel, header);
     ReadTrimmedLine(*console_, kInputChannel, header);
     TabulationPass(state_);

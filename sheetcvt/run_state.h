@@ -43,7 +43,7 @@ struct RunState {
   LayerTable layers;
   LayerLookup layer;  // set by LookupLayer
   std::array<std::int16_t, kKindCount> counters{};
-  std::string line;  // the line variable of ReadTrimmedLine on the input channel
+  std::string_view line;  // the line variable of ReadTrimmedLine on the input channel
 };
 
 // The kind whose marker the line is, or -1.

@@ -34,7 +34,7 @@ std::int16_t CutNumberField(std::string_view& rest) {
 LayerTable LoadLayerTable(textio::Console& console, int channel) {
   LayerTable table;
   console.OpenChannel("tnacadla.ndx", textio::FileMode::kInput, channel);
-  std::string line;
+  std::string_view line;
   for (int index = 0; !console.AtEnd(channel); ++index) {
     ReadTrimmedLine(console, channel, line);
     std::string_view rest = line;

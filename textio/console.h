@@ -180,6 +180,13 @@ class Console {
     CheckBreak();
     files_.ReadLine(channel, line);
   }
+  // The same line as a view, for readers of many lines that need no copy of their own. It holds
+  // until the next line is read on the channel, an AtEnd there that answers false, or the
+  // channel's close; an AtEnd that answers true leaves it as it is.
+  std::string_view ReadLineView(int channel) {
+    CheckBreak();
+    return files_.ReadLineView(channel);
+  }
   bool AtEnd(int channel) {
     CheckBreak();
     return files_.AtEnd(channel);

@@ -355,6 +355,7 @@ class FileChannels::File {
  public:
   ReadWindow window;
   WriteBuffer writer;
+  std::string lineStore;  // a line that does not stand whole in one clean block
 };
 
 FileChannels::FileChannels() { std::fill(std::begin(windows_), std::end(windows_), &noWindow_); }
@@ -436,7 +437,11 @@ int& FileChannels::Column(int channel) {
   return file.writer.column;
 }
 
-void FileChannels::SlowReadLine(int channel, std::string& line) { Get(channel).ReadLine(line); }
+std::string_view FileChannels::SlowReadLineView(int channel) {
+  File& file = Get(channel);
+  file.ReadLine(file.lineStore);
+  return file.lineStore;
+}
 
 bool FileChannels::SlowAtEnd(int channel) { return Get(channel).AtEnd(); }
 

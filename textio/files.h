@@ -129,15 +129,22 @@ class FileChannels {
 
   // Lines are the hot path of every program: the common case (a whole line in a clean block)
   // is decided here, everything else by the full rules.
-  void ReadLine(int channel, std::string& line) {
+  // The line as a view: into the block where it stands whole, else into the channel's own
+  // store. It holds until the next line is read on the channel, an AtEnd there finds more data,
+  // or the channel closes.
+  std::string_view ReadLineView(int channel) {
     ReadWindow& window = WindowOf(channel);
     if (window.crs != window.crsEnd || (window.next < window.cleanEnd && IndexLineEnds(window))) {
-      const char* cr = *window.crs++;
-      CopyLine(line, window.next, static_cast<std::size_t>(cr - window.next));
+      const char* const begin = window.next;
+      const char* const cr = *window.crs++;
       window.next = cr + 1 + (cr[1] == '\n');
-      return;
+      return {begin, static_cast<std::size_t>(cr - begin)};
     }
-    SlowReadLine(channel, line);
+    return SlowReadLineView(channel);
+  }
+  void ReadLine(int channel, std::string& line) {
+    const std::string_view view = ReadLineView(channel);
+    CopyLine(line, view.data(), view.size());
   }
   bool AtEnd(int channel) {
     const ReadWindow& window = WindowOf(channel);
@@ -160,7 +167,7 @@ class FileChannels {
   WriteBuffer* WriterOf(int channel) const {
     return static_cast<unsigned>(channel) <= kMaxFileChannel ? writers_[channel] : nullptr;
   }
-  void SlowReadLine(int channel, std::string& line);
+  std::string_view SlowReadLineView(int channel);
   bool SlowAtEnd(int channel);
   std::unique_ptr<File> files_[kMaxFileChannel + 1];
   static inline ReadWindow noWindow_;  // never written: its fast paths never succeed

@@ -81,6 +81,21 @@ TEST(FileLines, ManyShortLinesAcrossBlocks) {
   }
 }
 
+// A line read as a view stays as it is when AtEnd then finds the end, whether it stood in the
+// read block or was put together in the channel's own store.
+TEST(FileLines, AViewHoldsAcrossAnAtEndThatFindsTheEnd) {
+  TempDir dir;
+  for (const char* bytes : {"one\r\ntwo\r\n", "one\r\ntwo", "one\r\ntwo\x1a"}) {
+    WriteFileBytes("in.txt", bytes);
+    FileChannels files;
+    files.Open("in.txt", FileMode::kInput, 1);
+    EXPECT_EQ("one", files.ReadLineView(1));
+    const std::string_view last = files.ReadLineView(1);
+    EXPECT_TRUE(files.AtEnd(1));
+    EXPECT_EQ("two", last) << bytes;
+  }
+}
+
 TEST(FileLines, ReadingPastTheEndIsAnError) {
   TempDir dir;
   WriteFileBytes("in.txt", "only\r\n");

@@ -33,8 +33,7 @@ void WriteCircleStart(RunState& state, const ArcRecord& record, std::string_view
   WriteEntityStart(state, type);
   EmitLinetype(state, record.head.letter);
   EmitColour(state, record.head.colour);
-  WriteRealGroup(state, " 10", record.centre.east);
-  WriteRealGroup(state, " 20", record.centre.north);
+  WritePointGroups(state, " 10", " 20", record.centre);
   WriteRealGroup(state, " 40", record.radius);
 }
 

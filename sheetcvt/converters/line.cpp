@@ -26,20 +26,13 @@ LineRecord ReadLineRecord(RunState& state) {
   return record;
 }
 
-void WriteEnds(RunState& state, const SurveyPoint& start, const SurveyPoint& end) {
-  WriteRealGroup(state, " 10", start.east);
-  WriteRealGroup(state, " 20", start.north);
-  WriteRealGroup(state, " 11", end.east);
-  WriteRealGroup(state, " 21", end.north);
-}
-
 // A piece of a patterned line carries CONTINUOUS whatever its layer's linetype.
 void WritePiece(RunState& state, const LineRecord& record, const SurveyPoint& start,
                 const SurveyPoint& end) {
   WriteEntityStart(state, "LINE");
   WriteGroup(state, "  6", "CONTINUOUS");
   EmitColour(state, record.head.colour);
-  WriteEnds(state, start, end);
+  WriteLineEnds(state, start, end);
 }
 
 SurveyPoint Along(const SurveyPoint& from, double azimuth, double distance) {
@@ -85,7 +78,7 @@ void ConvertLine(RunState& state) {
   WriteEntityStart(state, "LINE");
   EmitLinetype(state, record.head.letter);
   EmitColour(state, record.head.colour);
-  WriteEnds(state, record.first, record.second);
+  WriteLineEnds(state, record.first, record.second);
 }
 
 }  // namespace sheetcvt

@@ -44,8 +44,7 @@ void WriteSymbolHeader(RunState& state, const SymbolRecord& record, std::string_
 
 void WriteCircle(RunState& state, const SymbolRecord& record, double radius) {
   WriteSymbolHeader(state, record, "CIRCLE");
-  WriteRealGroup(state, " 10", record.centre.east);
-  WriteRealGroup(state, " 20", record.centre.north);
+  WritePointGroups(state, " 10", " 20", record.centre);
   WriteRealGroup(state, " 40", radius);
 }
 
@@ -58,8 +57,7 @@ void WriteClosedOutline(RunState& state, const SymbolRecord& record,
   WriteGroup(state, " 70", "  1");
   for (const SurveyPoint& corner : corners) {
     WriteSymbolHeader(state, record, "VERTEX");
-    WriteRealGroup(state, " 10", corner.east);
-    WriteRealGroup(state, " 20", corner.north);
+    WritePointGroups(state, " 10", " 20", corner);
   }
   WriteSymbolHeader(state, record, "SEQEND");
 }
@@ -75,10 +73,7 @@ void WriteSquare(RunState& state, const SymbolRecord& record, double half) {
 void WriteStroke(RunState& state, const SymbolRecord& record, const SurveyPoint& start,
                  const SurveyPoint& end) {
   WriteSymbolHeader(state, record, "LINE");
-  WriteRealGroup(state, " 10", start.east);
-  WriteRealGroup(state, " 20", start.north);
-  WriteRealGroup(state, " 11", end.east);
-  WriteRealGroup(state, " 21", end.north);
+  WriteLineEnds(state, start, end);
 }
 
 void WritePlus(RunState& state, const SymbolRecord& record, double half) {

@@ -8,6 +8,7 @@
 #include "sheetcvt/dxf.h"
 #include "sheetcvt/entity_file.h"
 #include "sheetcvt/tables.h"
+#include "textio/console.h"
 #include "textio/error.h"
 #include "textio/format.h"
 
@@ -75,12 +76,14 @@ void WriteTextEntity(RunState& state, std::int16_t colour, const SurveyPoint& in
   // A TEXT takes its linetype from its layer: it carries no "  6" group.
   WriteEntityStart(state, "TEXT");
   EmitColour(state, colour);
-  WriteRealGroup(state, " 10", insertion.east);
-  WriteRealGroup(state, " 20", insertion.north);
-  WriteRealGroup(state, " 40", height);
-  WriteGroup(state, "  1", value);
-  WriteRealGroup(state, " 50", AzimuthToDxfAngle(WrapAngle(azimuth)));
-  WriteGroup(state, "  7", style);
+  // The rest in one step: a text on an arc writes one TEXT for every letter.
+  RealLineRoom rooms[4];
+  state.console.WriteLines(
+      kOutputChannel,
+      {" 10", RealValueLine(insertion.east, rooms[0]), " 20",
+       RealValueLine(insertion.north, rooms[1]), " 40", RealValueLine(height, rooms[2]), "  1",
+       value, " 50", RealValueLine(AzimuthToDxfAngle(WrapAngle(azimuth)), rooms[3]), "  7",
+       style});
 }
 
 void ConvertText(RunState& state) {
