@@ -128,10 +128,9 @@ class FileChannels {
   int& Column(int channel);  // the output column, 1 after a line end
 
   // Lines are the hot path of every program: the common case (a whole line in a clean block)
-  // is decided here, everything else by the full rules.
-  // The line as a view: into the block where it stands whole, else into the channel's own
-  // store. It holds until the next line is read on the channel, an AtEnd there finds more data,
-  // or the channel closes.
+  // is decided here, everything else by the full rules. The line is a view: into the block
+  // where it stands whole, else into the channel's own store. It holds until the next line is
+  // read on the channel, an AtEnd there finds more data, or the channel closes.
   std::string_view ReadLineView(int channel) {
     ReadWindow& window = WindowOf(channel);
     if (window.crs != window.crsEnd || (window.next < window.cleanEnd && IndexLineEnds(window))) {

@@ -109,6 +109,19 @@ void BenchParseNumber(benchmark::State& state, const char* text) {
   }
 }
 BENCHMARK_CAPTURE(BenchParseNumber, Coordinate, "1523456.7891");
+
+// The texts of the mixed values, read back in turn: lengths vary from one to the next.
+void BenchParseNumberMixed(benchmark::State& state) {
+  std::vector<std::string> texts;
+  for (double value : MixedValues()) texts.push_back(textio::NumberText(value));
+  std::size_t next = 0;
+  for (auto _ : state) {
+    double value = textio::ParseNumber(texts[next]);
+    benchmark::DoNotOptimize(value);
+    next = (next + 1) % texts.size();
+  }
+}
+BENCHMARK(BenchParseNumberMixed);
 BENCHMARK_CAPTURE(BenchParseNumber, SignedElevation, "-33.125");
 BENCHMARK_CAPTURE(BenchParseNumber, Exponent, "1.234567890123457D+16");
 
