@@ -103,9 +103,8 @@ void OpenSourceOrEnd(Console& console, const std::string& sourceFile) {
 // output file exists. Only the few records the finder wants have their coordinates read.
 WindowLimits FindWindowLimits(Console& console, const RunParameters& run) {
   WindowFinder finder(run.northPoint, run.southPoint, run.westPoint, run.eastPoint);
-  std::string line;
   while (!console.AtEnd(kSourceChannel)) {
-    console.ReadLine(kSourceChannel, line);
+    const std::string_view line = console.ReadLineView(kSourceChannel);
     const PointRecord point = CutPointRecord(line, Coordinates::kCheckOnly);
     if (finder.Wants(point.number)) finder.Notice(CutPointRecord(line));
   }
@@ -115,16 +114,28 @@ WindowLimits FindWindowLimits(Console& console, const RunParameters& run) {
 
 // Redrawn in place on its row, so a redirected run logs only the last one. The row is what 27
 // blanks and then the label and number would leave, written as one text of 27 bytes: the
-// label and the longest number take 25 of them.
-void ShowProgress(Console& console, std::int16_t number) {
+// label takes 18 of them and the longest number ("-32768 ") 7.
+void ShowProgress(Console& console, std::string_view numberText) {
   constexpr std::string_view kLabel = "Analyzing Point # ";
   constexpr std::size_t kWidth = 27;
+  constexpr std::size_t kNumberWidth = kWidth - kLabel.size();
   char row[kWidth];
-  std::fill(std::copy(kLabel.begin(), kLabel.end(), row), row + kWidth, ' ');
-  const std::string numberText = textio::PrintedNumberText(number);
-  std::copy(numberText.begin(), numberText.end(), row + kLabel.size());
+  std::copy(kLabel.begin(), kLabel.end(), row);
+  // A fixed count of bytes is copied in a few moves; a count that varies would take a call.
+  for (std::size_t k = 0; k < kNumberWidth; ++k) {
+    row[kLabel.size() + k] = k < numberText.size() ? numberText[k] : ' ';
+  }
   console.MoveCursor(kProgressRow, 1);
   console.WriteLine(kScreen, std::string_view(row, kWidth));
+}
+
+// Whether the second pass copies the point: inside the window, with an elevation that passes.
+// The first pass has checked every field of the source, so a value is read only when the
+// tests before it have passed: one left unread holds no error.
+bool IsCopied(const PointRecord& point, const WindowLimits& window, float includeZero) {
+  return window.ContainsNorthing(textio::ParseNumber(point.northText)) &&
+         window.ContainsEasting(textio::ParseNumber(point.eastText)) &&
+         PassesElevation(includeZero, textio::ParseNumber(point.elevationText));
 }
 
 // The second pass. The source stays open on its channel while the outputs are created, so an
@@ -135,13 +146,14 @@ void ExtractWindow(Console& console, const RunParameters& run, const WindowLimit
   console.OpenChannel(run.pointFile, FileMode::kOutput, kPointChannel);
   console.WriteLine(kListChannel, "EEEEEE");
   console.WriteLine(kListChannel, "      ");
-  std::string line;
   while (!console.AtEnd(kSourceChannel)) {
-    console.ReadLine(kSourceChannel, line);
-    const PointRecord point = CutPointRecord(line);
-    ShowProgress(console, point.number);
-    if (window.Contains(point) && PassesElevation(run.includeZero, point.elevation)) {
-      console.WriteLine(kListChannel, textio::PrintedNumberText(point.number));
+    // The record's texts are views of the line, which holds until the next line is read.
+    const PointRecord point =
+        CutPointRecord(console.ReadLineView(kSourceChannel), Coordinates::kTextsOnly);
+    const std::string numberText = textio::PrintedNumberText(point.number);
+    ShowProgress(console, numberText);
+    if (IsCopied(point, window, run.includeZero)) {
+      console.WriteLine(kListChannel, numberText);
       console.WriteLine(kPointChannel, point.line);
     }
   }

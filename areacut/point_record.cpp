@@ -1,9 +1,6 @@
 // The record reader both passes of areacut share.
 #include "areacut/point_record.h"
 
-#include <algorithm>
-#include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -24,103 +21,89 @@ std::int16_t PointNumber(double value) {
   return textio::ToInt16(value);
 }
 
-// Only an exponent, a radix prefix or some 300 digits take a number beyond the 64-bit range;
-// fields of digits, points, signs and blanks alone always read.
-constexpr std::size_t kShortFields = 300;
-constexpr auto kPlainBytes = [] {
-  std::array<bool, 256> plain{};
-  for (const char c : std::string_view("0123456789.+- ,"))
-    plain[static_cast<unsigned char>(c)] = true;
-  return plain;
-}();
-
-bool AlwaysRead(std::string_view fields) {
-  if (fields.size() >= kShortFields) return false;
-  bool plain = true;
-  for (const char c : fields) plain &= kPlainBytes[static_cast<unsigned char>(c)];
-  return plain;
-}
-
-// Eight bytes of the text from position, the first in the lowest byte; zeros past its end.
-std::uint64_t Word(std::string_view text, std::size_t position) {
-  const std::size_t size = std::min<std::size_t>(8, text.size() - position);
-  std::uint64_t word = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    if (size == 8) {
-      std::memcpy(&word, text.data() + position, 8);
-      return word;
-    }
-  }
-  for (std::size_t k = 0; k < size; ++k) {
-    word |= std::uint64_t{static_cast<unsigned char>(text[position + k])} << (8 * k);
-  }
+// The eight bytes at p as one word, in the machine's order: only whether any of them matches
+// is ever asked.
+std::uint64_t Word(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
   return word;
 }
 
-// The top bit of every byte of the word that is a comma. The low seven bits of a byte are
+// The top bit of every byte of the word that equals byte. The low seven bits of a byte are
 // added apart from its top bit, so no carry crosses into the next byte.
-std::uint64_t CommaBits(std::uint64_t word) {
+std::uint64_t MatchBits(std::uint64_t word, char byte) {
   constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7F;
-  const std::uint64_t x = word ^ 0x2C2C2C2C2C2C2C2C;
+  const std::uint64_t x = word ^ (0x0101010101010101 * static_cast<unsigned char>(byte));
   return ~(((x & kLow) + kLow) | x | kLow);
 }
 
-struct Commas {
-  std::size_t at[8];  // room for the positions a word may add beyond the fourth
-  int found = 0;      // how many of the first four the line has
-};
+// Whether a byte of the word may start an exponent or a radix prefix. Every letter, E and D
+// among them, has the 0x40 bit, which digits, signs, points, commas and blanks lack; the radix
+// prefix & is the one other byte to look for. Other letters only cost their line the full
+// reading.
+bool HasNumberLetter(std::uint64_t word) {
+  return ((word & 0x4040404040404040) | MatchBits(word, '&')) != 0;
+}
 
-// Where the first four commas of the line are, eight bytes at a time: commas fall at different
-// places on every line, and a branch on each byte would be guessed wrong at every field.
-Commas FindCommas(std::string_view line) {
-  Commas commas;
-  for (std::size_t base = 0; base < line.size() && commas.found < 4; base += 8) {
-    std::uint64_t bits = CommaBits(Word(line, base));
-    // One in the lowest bit of each comma byte, summed into the top byte by the product.
-    const int count = static_cast<int>(((bits >> 7) * 0x0101010101010101) >> 56);
-    // Up to four positions stored without a branch; those past the word's last comma are
-    // overwritten by the next word or never read.
-    for (int k = 0; k < 4; ++k) {
-      commas.at[commas.found + k] = base + static_cast<std::size_t>(std::countr_zero(bits) / 8);
-      bits &= bits - 1;
+// Only an exponent, a radix prefix or some 300 digits take a number beyond the 64-bit range,
+// so fields without them always read. Eight bytes are looked at together; the last word is
+// the last eight bytes, which may look at some bytes twice.
+constexpr std::size_t kShortFields = 300;
+
+bool AlwaysRead(std::string_view fields) {
+  if (fields.size() >= kShortFields) return false;
+  if (fields.size() < 8) {
+    for (const char c : fields) {
+      if (HasNumberLetter(static_cast<unsigned char>(c))) return false;
     }
-    commas.found += count;
+    return true;
   }
-  commas.found = std::min(commas.found, 4);
-  return commas;
+  bool letters = HasNumberLetter(Word(fields.data() + fields.size() - 8));
+  for (std::size_t position = 0; position + 8 <= fields.size(); position += 8) {
+    letters |= HasNumberLetter(Word(fields.data() + position));
+  }
+  return !letters;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A short line fails at its missing comma, but only after the fields before it were read:
+// their overflow wins.
+[[noreturn]] void FailShortLine(const std::string_view* fields, int cut) {
+  if (cut > 0) PointNumber(textio::ParseNumber(fields[0]));
+  for (int index = 1; index < cut; ++index) textio::ParseNumber(fields[index]);
+  textio::Fail(textio::kIllegalFunctionCall);
 }
 
 }  // namespace
 
 PointRecord CutPointRecord(std::string_view rawLine, Coordinates coordinates) {
-  PointRecord record;
-  const std::size_t first = rawLine.find_first_not_of(' ');
-  if (first != std::string_view::npos) {
-    record.line = rawLine.substr(first, rawLine.find_last_not_of(' ') - first + 1);
+  const std::string_view line = Trimmed(rawLine);
+  std::string_view fields[4];
+  std::size_t start = 0;
+  for (int index = 0; index < 4; ++index) {
+    const std::size_t comma = line.find(',', start);
+    if (comma == std::string_view::npos) FailShortLine(fields, index);
+    fields[index] = line.substr(start, comma - start);
+    start = comma + 1;
   }
-  const std::string_view line = record.line;
-  // The fields are the texts between the first four commas. A short line fails at the first
-  // field that has no comma after it, and only after the fields before it were read: their
-  // overflow wins over the missing comma.
-  const Commas commas = FindCommas(line);
-  const auto field = [&](int index) {
-    if (index >= commas.found) textio::Fail(textio::kIllegalFunctionCall);
-    const std::size_t start = index == 0 ? 0 : commas.at[index - 1] + 1;
-    return line.substr(start, commas.at[index] - start);
-  };
-  record.number = PointNumber(textio::ParseNumber(field(0)));
-  if (coordinates == Coordinates::kCheckOnly) {
-    if (commas.found == 4 &&
-        AlwaysRead(line.substr(commas.at[0] + 1, commas.at[3] - commas.at[0] - 1))) {
-      return record;
+  const std::int16_t number = PointNumber(textio::ParseNumber(fields[0]));
+  double north = 0, east = 0, elevation = 0;
+  if (coordinates == Coordinates::kRead) {
+    north = textio::ParseNumber(fields[1]);
+    east = textio::ParseNumber(fields[2]);
+    elevation = textio::ParseNumber(fields[3]);
+  } else if (coordinates == Coordinates::kCheckOnly) {
+    const std::size_t northStart = fields[0].size() + 1;
+    if (!AlwaysRead(line.substr(northStart, start - 1 - northStart))) {
+      for (int index = 1; index < 4; ++index) textio::ParseNumber(fields[index]);
     }
-    for (int index = 1; index < 4; ++index) textio::ParseNumber(field(index));
-    return record;
   }
-  record.north = textio::ParseNumber(field(1));
-  record.east = textio::ParseNumber(field(2));
-  record.elevation = textio::ParseNumber(field(3));
-  return record;
+  return {line, number, north, east, elevation, fields[1], fields[2], fields[3]};
 }
 
 }  // namespace areacut

@@ -60,6 +60,13 @@ TEST(CutPointRecord, ReadsTheFourFieldsBeforeTheFourthComma) {
     EXPECT_EQ(c.north, record.north);
     EXPECT_EQ(c.east, record.east);
     EXPECT_EQ(c.elevation, record.elevation);
+    // The second pass reads the values from the texts later, and must get the same.
+    const PointRecord texts = CutPointRecord(c.raw, Coordinates::kTextsOnly);
+    EXPECT_EQ(c.line, texts.line);
+    EXPECT_EQ(c.number, texts.number);
+    EXPECT_EQ(c.north, textio::ParseNumber(texts.northText));
+    EXPECT_EQ(c.east, textio::ParseNumber(texts.eastText));
+    EXPECT_EQ(c.elevation, textio::ParseNumber(texts.elevationText));
   }
 }
 
@@ -120,6 +127,19 @@ TEST(CutPointRecord, CheckingFailsWhereReadingFails) {
       {"1,0,0,1E-999,", ""},
       {"1,0,0,&H123456789,", "Overflow"},
       {"1,0,0,\t1E999,", "Overflow"},
+      // Letters and the radix prefix wherever eight-byte steps put them, in texts shorter and
+      // longer than a step; letters that start no exponent read as the rest of the field.
+      {"1,1E999,,", "Overflow"},
+      {"1,1e999,,X", "Overflow"},
+      {"1,12345678,1D999,0,", "Overflow"},
+      {"1,1234567,12345678,1d999,", "Overflow"},
+      {"1,1234567,123456,&O7777777777777777777,", "Overflow"},
+      {"1,0,0,&77777777777,", "Overflow"},
+      {"1,N12,W3,Z,", ""},
+      {"1,1F999,1X999,1\x06"
+       "999,",
+       ""},
+      {"1,1234567,1234567,1234567,EXPONENT E999", ""},
       {"1,0,0,1E999", "Illegal function call"},
       // The fields before the missing comma are read first, and their overflow wins.
       {"1,1E999,0", "Overflow"},
@@ -135,6 +155,23 @@ TEST(CutPointRecord, CheckingFailsWhereReadingFails) {
       EXPECT_EQ(CutPointRecord(c.raw).number,
                 CutPointRecord(c.raw, Coordinates::kCheckOnly).number);
     }
+  }
+}
+
+// The second pass cuts lines the first pass has checked: it fails only where the cut itself
+// fails, and the values in its texts are left for later.
+TEST(CutPointRecord, TextsOnlyFailsWhereTheCutFails) {
+  const struct {
+    std::string raw;
+    std::string message;
+  } cases[] = {
+      {"1,1E999,1D999,&H123456789,", ""}, {"1,0,0", "Illegal function call"},
+      {"1,1E999,0", "Overflow"},          {"99999,1,2,3,", "Overflow"},
+      {"", "Illegal function call"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("line \"" + c.raw + "\"");
+    EXPECT_EQ(c.message, FailureOf(c.raw, Coordinates::kTextsOnly));
   }
 }
 

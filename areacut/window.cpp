@@ -6,7 +6,7 @@
 namespace areacut {
 
 bool WindowLimits::Contains(const PointRecord& point) const {
-  return point.north <= north && point.north >= south && point.east <= east && point.east >= west;
+  return ContainsNorthing(point.north) && ContainsEasting(point.east);
 }
 
 WindowFinder::WindowFinder(double northPoint, double southPoint, double westPoint, double eastPoint)

@@ -16,6 +16,12 @@ struct WindowLimits {
 
   // Inside when south <= north coordinate <= north and west <= east coordinate <= east.
   bool Contains(const PointRecord& point) const;
+  // The two halves of the test, for a pass that reads the east coordinate only when the north
+  // one is inside.
+  bool ContainsNorthing(double coordinate) const {
+    return coordinate <= north && coordinate >= south;
+  }
+  bool ContainsEasting(double coordinate) const { return coordinate <= east && coordinate >= west; }
 };
 
 // The first pass: the four answered point numbers become limits, each from the first record

@@ -1,28 +1,73 @@
-// Any line through the areacut record reader: either a record whose line is the input without
-// its end blanks, or one of the two run-time errors a point line can raise.
+// Any line through the areacut record reader in each of its forms: either a record whose line is
+// the input without its end blanks, or one of the two run-time errors a point line can raise.
+// Checking a line fails exactly where reading it fails; cutting only its texts fails where the
+// cut fails and gives texts that read to the values reading gives.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "areacut/point_record.h"
 #include "textio/error.h"
 #include "textio/format.h"
 
+namespace {
+
+struct Outcome {
+  std::optional<areacut::PointRecord> record;
+  std::string message;  // the run-time error when there is no record
+};
+
+Outcome Cut(std::string_view raw, areacut::Coordinates coordinates) {
+  try {
+    return {areacut::CutPointRecord(raw, coordinates), ""};
+  } catch (const textio::RuntimeError& error) {
+    return {std::nullopt, error.what()};
+  }
+}
+
+void Require(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using areacut::Coordinates;
   const std::string_view raw(reinterpret_cast<const char*>(data), size);
   const std::string trimmed = textio::TrimRight(textio::TrimLeft(raw));
   std::size_t commas = 0;
   for (char c : trimmed) commas += c == ',';
-  try {
-    const areacut::PointRecord record = areacut::CutPointRecord(raw);
-    if (record.line != trimmed || commas < 4) std::abort();
-  } catch (const textio::RuntimeError& error) {
-    const std::string_view message = error.what();
+
+  const Outcome read = Cut(raw, Coordinates::kRead);
+  const Outcome checked = Cut(raw, Coordinates::kCheckOnly);
+  const Outcome texts = Cut(raw, Coordinates::kTextsOnly);
+  if (read.record) {
+    Require(read.record->line == trimmed && commas >= 4);
+  } else {
     // Overflow may come from any field; a short line is the only other way to fail.
-    if (message != textio::kOverflow && (message != textio::kIllegalFunctionCall || commas >= 4)) {
-      std::abort();
+    Require(read.message == textio::kOverflow ||
+            (read.message == textio::kIllegalFunctionCall && commas < 4));
+  }
+
+  Require(checked.message == read.message);
+  if (read.record) Require(checked.record->number == read.record->number);
+
+  if (texts.record) {
+    // A value that overflows is not read by the cut alone, so reading may still fail there.
+    Require(texts.record->line == trimmed && commas >= 4);
+    if (read.record) {
+      Require(texts.record->number == read.record->number);
+      Require(textio::ParseNumber(texts.record->northText) == read.record->north);
+      Require(textio::ParseNumber(texts.record->eastText) == read.record->east);
+      Require(textio::ParseNumber(texts.record->elevationText) == read.record->elevation);
+    } else {
+      Require(read.message == textio::kOverflow);
     }
+  } else {
+    Require(texts.message == read.message);
   }
   return 0;
 }
