@@ -74,7 +74,7 @@ inline void CopyShortBytes(char* to, const char* from, std::size_t n) {
     to[0] = first;
     to[n / 2] = middle;
     to[n - 1] = last;
-  } else {
+  } else if (n > 32) {  // an empty text may have no bytes at all behind it
     std::memcpy(to, from, n);
   }
 }
