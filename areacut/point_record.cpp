@@ -65,6 +65,7 @@ bool AlwaysRead(std::string_view fields) {
   return !letters;
 }
 
+// The text without its blanks at both ends; tabs stay.
 std::string_view Trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
