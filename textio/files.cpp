@@ -195,7 +195,8 @@ bool IndexLineEnds(ReadWindow& window) {
 
 class FileChannels::File {
  public:
-  File(int fd, FileMode mode, std::string path) : fd_(fd), mode_(mode), path_(std::move(path)) {
+  File(int fd, FileMode mode, std::string path, ReadWindow& channelWindow)
+      : fd_(fd), mode_(mode), path_(std::move(path)), window(channelWindow) {
     struct stat info;
     if (fstat(fd_, &info) == 0) {
       device_ = info.st_dev;
@@ -353,12 +354,12 @@ class FileChannels::File {
   bool atCtrlZ_ = false;
 
  public:
-  ReadWindow window;
+  ReadWindow& window;  // the channel's, which FileChannels holds in place for the fast paths
   WriteBuffer writer;
   std::string lineStore;  // a line that does not stand whole in one clean block
 };
 
-FileChannels::FileChannels() { std::fill(std::begin(windows_), std::end(windows_), &noWindow_); }
+FileChannels::FileChannels() = default;
 FileChannels::~FileChannels() = default;
 
 FileChannels::File& FileChannels::Get(int channel) {
@@ -399,18 +400,15 @@ void FileChannels::Open(std::string_view name, FileMode mode, int channel) {
     close(fd);
     Fail("Path/File access error");
   }
-  files_[channel] = std::make_unique<File>(fd, mode, std::move(path));
-  if (mode == FileMode::kInput) {
-    windows_[channel] = &files_[channel]->window;
-  } else {
-    writers_[channel] = &files_[channel]->writer;
-  }
+  windows_[channel] = ReadWindow{};
+  files_[channel] = std::make_unique<File>(fd, mode, std::move(path), windows_[channel]);
+  if (mode != FileMode::kInput) writers_[channel] = &files_[channel]->writer;
 }
 
 void FileChannels::Close(int channel) {
   if (channel < 1 || channel > kMaxFileChannel) Fail(kBadFileNameOrNumber);
   if (!files_[channel]) return;
-  windows_[channel] = &noWindow_;
+  windows_[channel] = ReadWindow{};
   writers_[channel] = nullptr;
   std::unique_ptr<File> file = std::move(files_[channel]);
   file->Close();

@@ -97,6 +97,8 @@ class FileChannels {
  public:
   FileChannels();
   ~FileChannels();
+  FileChannels(const FileChannels&) = delete;  // each open file works on its channel's window
+  FileChannels& operator=(const FileChannels&) = delete;
 
   void Open(std::string_view name, FileMode mode, int channel);
   void Close(int channel);  // flushes; a write failure is reported, the channel freed anyway
@@ -160,8 +162,8 @@ class FileChannels {
   class File;
   File& Get(int channel);
   // A channel that is not open for reading has an empty window, so the fast paths pass it on.
-  ReadWindow& WindowOf(int channel) const {
-    return static_cast<unsigned>(channel) <= kMaxFileChannel ? *windows_[channel] : noWindow_;
+  ReadWindow& WindowOf(int channel) {
+    return static_cast<unsigned>(channel) <= kMaxFileChannel ? windows_[channel] : noWindow_;
   }
   WriteBuffer* WriterOf(int channel) const {
     return static_cast<unsigned>(channel) <= kMaxFileChannel ? writers_[channel] : nullptr;
@@ -170,7 +172,7 @@ class FileChannels {
   bool SlowAtEnd(int channel);
   std::unique_ptr<File> files_[kMaxFileChannel + 1];
   static inline ReadWindow noWindow_;  // never written: its fast paths never succeed
-  ReadWindow* windows_[kMaxFileChannel + 1];
+  ReadWindow windows_[kMaxFileChannel + 1];  // in place: one load less on every line
   WriteBuffer* writers_[kMaxFileChannel + 1] = {};
 };
 
