@@ -195,8 +195,9 @@ bool IndexLineEnds(ReadWindow& window) {
 
 class FileChannels::File {
  public:
-  File(int fd, FileMode mode, std::string path, ReadWindow& channelWindow)
-      : fd_(fd), mode_(mode), path_(std::move(path)), window(channelWindow) {
+  File(int fd, FileMode mode, std::string path, ReadWindow& channelWindow,
+       WriteBuffer& channelWriter)
+      : fd_(fd), mode_(mode), path_(std::move(path)), window(channelWindow), writer(channelWriter) {
     struct stat info;
     if (fstat(fd_, &info) == 0) {
       device_ = info.st_dev;
@@ -354,8 +355,9 @@ class FileChannels::File {
   bool atCtrlZ_ = false;
 
  public:
-  ReadWindow& window;  // the channel's, which FileChannels holds in place for the fast paths
-  WriteBuffer writer;
+  // The channel's, which FileChannels holds in place for its fast paths.
+  ReadWindow& window;
+  WriteBuffer& writer;
   std::string lineStore;  // a line that does not stand whole in one clean block
 };
 
@@ -401,17 +403,27 @@ void FileChannels::Open(std::string_view name, FileMode mode, int channel) {
     Fail("Path/File access error");
   }
   windows_[channel] = ReadWindow{};
-  files_[channel] = std::make_unique<File>(fd, mode, std::move(path), windows_[channel]);
-  if (mode != FileMode::kInput) writers_[channel] = &files_[channel]->writer;
+  writers_[channel] = WriteBuffer{};
+  files_[channel] =
+      std::make_unique<File>(fd, mode, std::move(path), windows_[channel], writers_[channel]);
 }
 
 void FileChannels::Close(int channel) {
   if (channel < 1 || channel > kMaxFileChannel) Fail(kBadFileNameOrNumber);
   if (!files_[channel]) return;
-  windows_[channel] = ReadWindow{};
-  writers_[channel] = nullptr;
   std::unique_ptr<File> file = std::move(files_[channel]);
-  file->Close();
+  // The file flushes the channel's buffer first; then the channel is free, whatever came of it.
+  auto freeChannel = [&] {
+    windows_[channel] = ReadWindow{};
+    writers_[channel] = WriteBuffer{};
+  };
+  try {
+    file->Close();
+  } catch (...) {
+    freeChannel();
+    throw;
+  }
+  freeChannel();
 }
 
 void FileChannels::CloseAll() {

@@ -111,8 +111,9 @@ class FileChannels {
   // has room for them all: the way nearly every line of an output file is written. Otherwise
   // false, and nothing is written.
   bool TryWriteLines(int channel, std::initializer_list<std::string_view> texts) {
-    WriteBuffer* buffer = WriterOf(channel);
-    if (buffer == nullptr) return false;
+    if (static_cast<unsigned>(channel) > kMaxFileChannel) return false;
+    // A channel not open for writing has a buffer without room.
+    WriteBuffer* const buffer = &writers_[channel];
     std::size_t size = 0;
     for (std::string_view text : texts) size += text.size() + 2;
     if (size > buffer->capacity - buffer->used) return false;
@@ -165,15 +166,13 @@ class FileChannels {
   ReadWindow& WindowOf(int channel) {
     return static_cast<unsigned>(channel) <= kMaxFileChannel ? windows_[channel] : noWindow_;
   }
-  WriteBuffer* WriterOf(int channel) const {
-    return static_cast<unsigned>(channel) <= kMaxFileChannel ? writers_[channel] : nullptr;
-  }
   std::string_view SlowReadLineView(int channel);
   bool SlowAtEnd(int channel);
   std::unique_ptr<File> files_[kMaxFileChannel + 1];
   static inline ReadWindow noWindow_;  // never written: its fast paths never succeed
-  ReadWindow windows_[kMaxFileChannel + 1];  // in place: one load less on every line
-  WriteBuffer* writers_[kMaxFileChannel + 1] = {};
+  // In place, one load nearer every line than through the files.
+  ReadWindow windows_[kMaxFileChannel + 1];
+  WriteBuffer writers_[kMaxFileChannel + 1];
 };
 
 }  // namespace textio
