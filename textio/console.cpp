@@ -319,6 +319,19 @@ void Console::EndLine(int channel) {
   }
 }
 
+// A line that fits what is left of the cursor's row, as the rows that a program redraws for
+// every record are: the text, then the line end, without the general rules' steps. False for
+// any other line, with nothing written.
+bool Console::TryWriteScreenLine(std::string_view text) {
+  const int column = screen_.cursorColumn_;
+  if (text.size() > static_cast<std::size_t>(kScreenColumns + 1 - column)) return false;
+  std::copy(text.begin(), text.end(), screen_.RowText(screen_.cursorRow_).begin() + (column - 1));
+  if (sink_ && !text.empty()) sink_->Text(text, false);
+  screen_.cursorColumn_ += static_cast<int>(text.size());
+  NewScreenLine(false);
+  return true;
+}
+
 void Console::WriteLineSlowly(int channel, std::string_view text) {
   WriteText(channel, text, Separator::kEnd);
   if (channel == kPrinter && text == "\f") printer_->EndPage();

@@ -145,7 +145,9 @@ class Console {
   // One text item ending the line; on the printer a lone form feed also ends the page.
   void WriteLine(int channel, std::string_view text) {
     CheckBreak();
-    if (!files_.TryWriteLines(channel, {text})) WriteLineSlowly(channel, text);
+    if (files_.TryWriteLines(channel, {text})) return;
+    if (channel == kScreen && TryWriteScreenLine(text)) return;
+    WriteLineSlowly(channel, text);
   }
   // WriteLine of each text in turn, in one step where the channel allows: the code line and
   // value line of a DXF group, say.
@@ -205,6 +207,7 @@ class Console {
   void Put(std::string_view text, bool echoed);  // bytes onto the screen at the cursor
   void NewScreenLine(bool echoed);
   void WriteText(int channel, std::string_view text, Separator separator);
+  bool TryWriteScreenLine(std::string_view text);
   void WriteLineSlowly(int channel, std::string_view text);
   std::string ReadAnswerLine(std::string_view prompt, AskForm form);
   void Reject(bool overflow);

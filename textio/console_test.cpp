@@ -65,6 +65,16 @@ TEST(ConsoleWrap, EightyCharactersAndALineEndTakeOneRow) {
   EXPECT_EQ(std::string(80, '-'), console.Screen().Row(3));
   EXPECT_EQ("-", Trimmed(console, 4));
   EXPECT_EQ(5, console.Screen().CursorRow());
+  // A line that exactly fills what is left of its row ends there; one byte more moves it down.
+  console.WriteItem(kScreen, std::string(70, 'a'));
+  console.WriteLine(kScreen, std::string(10, 'b'));
+  console.WriteItem(kScreen, std::string(75, 'c'));
+  console.WriteLine(kScreen, std::string(6, 'd'));
+  EXPECT_EQ(std::string(70, 'a') + std::string(10, 'b'), console.Screen().Row(5));
+  EXPECT_EQ(std::string(75, 'c'), Trimmed(console, 6));
+  EXPECT_EQ(std::string(6, 'd'), Trimmed(console, 7));
+  EXPECT_EQ(8, console.Screen().CursorRow());
+  EXPECT_EQ(1, console.Screen().CursorColumn());
 }
 
 TEST(ConsoleScroll, RowsLeaveAtTheTopAndReachTheLog) {
