@@ -751,7 +751,9 @@ bool ScanPlainDecimal(std::string_view text, std::size_t position, ScannedNumber
   // The sign is applied to the digits, not to the quotient, so nothing waits for the division;
   // zero never gets a minus.
   const double magnitude = static_cast<double>(digits);
-  number.value = (negative && digits != 0 ? -magnitude : magnitude) / kPowersOfTen[fraction];
+  number.value = negative && digits != 0 ? -magnitude : magnitude;
+  // Point numbers and counts have no fraction: they need no division, which takes long.
+  if (fraction != 0) number.value /= kPowersOfTen[fraction];
   number.end = static_cast<std::size_t>(p - text.data());
   number.overflow = false;
   return true;
