@@ -130,17 +130,20 @@ void WriteRealGroup(RunState& state, std::string_view code, double value) {
 
 void WritePointGroups(RunState& state, std::string_view eastCode, std::string_view northCode,
                       const SurveyPoint& point) {
+  // A value that stops the run leaves the group before it in the file, as group by group.
+  if (!std::isfinite(point.east) || !std::isfinite(point.north)) {
+    WriteRealGroup(state, eastCode, point.east);
+    WriteRealGroup(state, northCode, point.north);
+    return;
+  }
   RealLineRoom east, north;
   state.console.WriteLines(kOutputChannel, {eastCode, RealValueLine(point.east, east), northCode,
                                             RealValueLine(point.north, north)});
 }
 
 void WriteLineEnds(RunState& state, const SurveyPoint& start, const SurveyPoint& end) {
-  RealLineRoom rooms[4];
-  state.console.WriteLines(
-      kOutputChannel,
-      {" 10", RealValueLine(start.east, rooms[0]), " 20", RealValueLine(start.north, rooms[1]),
-       " 11", RealValueLine(end.east, rooms[2]), " 21", RealValueLine(end.north, rooms[3])});
+  WritePointGroups(state, " 10", " 20", start);
+  WritePointGroups(state, " 11", " 21", end);
 }
 
 void WriteEntityStart(RunState& state, std::string_view type) {

@@ -458,7 +458,6 @@ std::string Console::ReadLine(int channel) {
   return line;
 }
 
-
 std::int32_t Console::ChannelLength(int channel) {
   CheckBreak();
   return files_.Length(channel);

@@ -308,8 +308,9 @@ constexpr std::size_t kRealTextRoom = kNumberTextRoom;
 // The number text written byte by byte, in any form: for the texts that ShortPlainText does
 // not take.
 template <char kExponentLetter>
-[[gnu::always_inline]] inline std::size_t LongRealChars(char sign, Wide characters, const Layout& layout, bool printed,
-                          char* text) {
+[[gnu::always_inline]] inline std::size_t LongRealChars(char sign, Wide characters,
+                                                        const Layout& layout, bool printed,
+                                                        char* text) {
   text[0] = sign;
   char* const out = text + 1;
   const int count = layout.count;
@@ -397,8 +398,7 @@ inline std::string RealText(double value, bool printed) {
   if (IsShortPlain(parts.layout, printed)) {
     return ShortPlainText(parts.sign, parts.digits.characters, parts.layout, printed);
   }
-  return LongRealText<kExponentLetter>(parts.sign, parts.digits.characters, parts.layout,
-                                       printed);
+  return LongRealText<kExponentLetter>(parts.sign, parts.digits.characters, parts.layout, printed);
 }
 
 // The number text of an integer, and with printed its trailing blank, built in one pass: point

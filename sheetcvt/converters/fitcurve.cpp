@@ -72,11 +72,15 @@ void ConvertFitCurve(RunState& state) {
   CountDown(state, Kind::kFitCurve);
   const FitCurveRecord record = ReadFitCurveRecord(state);
   LookupLayer(state, record.key);
+  // Open and without a curve-fit flag: no " 70" group. Group by group, so that a letter or a
+  // colour that stops the run leaves the groups before it in the file.
+  WriteEntityStart(state, "POLYLINE");
+  EmitLinetype(state, record.letter);
+  EmitColour(state, record.colour);
+  WriteGroup(state, " 66", "  1");
+  // The head of every VERTEX is the same, and the letter and colour have passed: made once,
+  // each point then goes out in one step. The points of the curves are most of a sheet.
   textio::Console& console = state.console;
-  // Open and without a curve-fit flag: no " 70" group.
-  console.WriteLines(kOutputChannel, {PartHead(state, record, "POLYLINE"), " 66", "  1"});
-  // The head of every VERTEX is the same: made once, each point then goes out in one step. The
-  // points of the curves are most of a sheet.
   const std::string vertexHead = PartHead(state, record, "VERTEX");
   for (const SurveyPoint& point : record.points) {
     RealLineRoom east, north;

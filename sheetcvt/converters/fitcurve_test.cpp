@@ -148,6 +148,7 @@ TEST_F(FitCurveConverter, EachCurveHoldsOnlyItsOwnPoints) {
 TEST_F(FitCurveConverter, BadValuesStopTheRunUnusedOnesDoNot) {
   EXPECT_EQ("Overflow", Failure(FitCurvePayload({"EOR"}, "32768")));
   EXPECT_EQ("Subscript out of range", Failure(FitCurvePayload({"EOR"}, "6", "Z")));
+  EXPECT_EQ(Lines({"  0", "POLYLINE", "  8", "CONTOURS"}), harness_.Output());
   EXPECT_EQ("Illegal function call", Failure(FitCurvePayload({"EOR"}, "6", "")));
   EXPECT_EQ("Overflow", Failure(FitCurvePayload({"N: 1", "E: 1E400", "EOR"})));
   // The five fixed numbers are not used, whatever they hold; a point line without a number is 0.

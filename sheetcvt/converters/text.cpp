@@ -76,14 +76,18 @@ void WriteTextEntity(RunState& state, std::int16_t colour, const SurveyPoint& in
   // A TEXT takes its linetype from its layer: it carries no "  6" group.
   WriteEntityStart(state, "TEXT");
   EmitColour(state, colour);
+  WritePointGroups(state, " 10", " 20", insertion);
+  const double angle = AzimuthToDxfAngle(WrapAngle(azimuth));
+  if (!std::isfinite(height) || !std::isfinite(angle)) {  // the groups before it stay written
+    WriteRealGroup(state, " 40", height);
+    WriteGroup(state, "  1", value);
+    WriteRealGroup(state, " 50", angle);
+    return;
+  }
   // The rest in one step: a text on an arc writes one TEXT for every letter.
-  RealLineRoom rooms[4];
-  state.console.WriteLines(
-      kOutputChannel,
-      {" 10", RealValueLine(insertion.east, rooms[0]), " 20",
-       RealValueLine(insertion.north, rooms[1]), " 40", RealValueLine(height, rooms[2]), "  1",
-       value, " 50", RealValueLine(AzimuthToDxfAngle(WrapAngle(azimuth)), rooms[3]), "  7",
-       style});
+  RealLineRoom heightLine, angleLine;
+  state.console.WriteLines(kOutputChannel, {" 40", RealValueLine(height, heightLine), "  1", value,
+                                            " 50", RealValueLine(angle, angleLine), "  7", style});
 }
 
 void ConvertText(RunState& state) {

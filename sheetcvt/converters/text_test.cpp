@@ -175,6 +175,16 @@ TEST_F(TextConverter, BadValuesStopTheRun) {
   for (const auto& c : cases) EXPECT_EQ(c.message, Failure(c.text)) << c.message;
 }
 
+// An azimuth whose angle leaves the 64-bit range stops the run at the " 50" group: the groups
+// before it are in the file, as each was written.
+TEST_F(TextConverter, AnAngleBeyondRangeStopsAtItsGroup) {
+  EXPECT_EQ("Overflow", Failure({.azimuth = "1D308"}));
+  const Lines dxf = harness_.Output();
+  ASSERT_EQ(12u, dxf.size());
+  EXPECT_EQ(Lines({"  0", "TEXT", "  8", "LETTERS", " 10"}), Lines(dxf.begin(), dxf.begin() + 5));
+  EXPECT_EQ(Lines({" 40", "3.999999910593033", "  1", "LOT 12"}), Lines(dxf.end() - 4, dxf.end()));
+}
+
 TEST_F(TextConverter, LinesWithoutANumberReadAsZero) {
   const Lines dxf = harness_.Run(ConvertText, {"LAYER: 20", "COLOR: 2", "TEXT: A",
                                                "FONT:", "SIZE:", "SLANT:", "N:", "E:", "AZ:"});
