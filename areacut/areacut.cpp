@@ -90,7 +90,7 @@ void OpenSourceOrEnd(Console& console, const std::string& sourceFile) {
     console.OpenChannel(sourceFile, FileMode::kInput, kSourceChannel);
   } catch (const textio::RuntimeError& error) {
     const std::string_view message = error.what();
-    if (message != textio::kFileNotFound && message != "Path not found") throw;
+    if (message != textio::kFileNotFound && message != textio::kPathNotFound) throw;
     found = false;
   }
   if (!found || console.ChannelLength(kSourceChannel) == 0) {

@@ -6,10 +6,8 @@
 #include "areacut/areacut.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,13 +39,7 @@ Lines Answers(std::string includeZero, std::string source = "source", std::strin
 }
 
 // The files in the working directory, so a test sees what a failed run left behind.
-std::vector<std::string> FilesHere() {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator("."))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> FilesHere() { return tarnel_test::FileNames("."); }
 
 Lines ListFile(const Lines& numbers) {
   Lines lines = {"EEEEEE", "      "};
@@ -61,7 +53,7 @@ bool LogHas(const Outcome& outcome, const std::string& line) {
   return std::find(outcome.log.begin(), outcome.log.end(), line) != outcome.log.end();
 }
 
-class GoldenCase : public testing::TestWithParam<const char*> {};
+class GoldenCase : public testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenCase, WritesTheExpectedFiles) {
   const fs::path data = tarnel_test::DataDir() / "areacut" / GetParam();
@@ -77,12 +69,10 @@ TEST_P(GoldenCase, WritesTheExpectedFiles) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Areacut, GoldenCase,
-                         testing::Values("points_on_limit", "no_point_inside",
-                                         "absent_window_point", "repeated_number"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                           return std::string(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Areacut, GoldenCase,
+    testing::ValuesIn(tarnel_test::SubdirectoryNames(tarnel_test::DataDir() / "areacut")),
+    [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 TEST(Areacut, OnlyAYesIncludesPointsBelowElevationOne) {
   const Lines source = {"1,450,250,0,", "2,450,250,0.5,",   "3,450,250,-3,",
@@ -238,8 +228,7 @@ TEST(AreacutProgram, RunsWithAnswersPiped) {
   const auto run = [](const std::string& answers) {
     const std::string command =
         "printf '" + answers + "' | '" AREACUT_BINARY "' >screen.txt 2>errors.txt";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return tarnel_test::RunCommand(command).status;
   };
   ASSERT_EQ(0, run("N\\nsource\\npoints\\nlist\\n501\\n399\\n199\\n301\\n"));
   const std::string screen = tarnel_test::ReadFileBytes("screen.txt");

@@ -65,13 +65,6 @@ bool AlwaysRead(std::string_view fields) {
   return !letters;
 }
 
-// The text without its blanks at both ends; tabs stay.
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // A short line fails at its missing comma, but only after the fields before it were read:
 // their overflow wins.
 [[noreturn]] void FailShortLine(const std::string_view* fields, int cut) {
@@ -83,7 +76,7 @@ std::string_view Trimmed(std::string_view text) {
 }  // namespace
 
 PointRecord CutPointRecord(std::string_view rawLine, Coordinates coordinates) {
-  const std::string_view line = Trimmed(rawLine);
+  const std::string_view line = textio::TrimBlanks(rawLine);  // tabs stay
   std::string_view fields[4];
   std::size_t start = 0;
   for (int index = 0; index < 4; ++index) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "tests/test_support.h"
 #include "textio/error.h"
 #include "textio/format.h"
 
@@ -100,12 +101,7 @@ TEST(CutPointRecord, ShortOrOutOfRangeLinesAreRunTimeErrors) {
 }
 
 std::string FailureOf(std::string_view raw, Coordinates coordinates) {
-  try {
-    CutPointRecord(raw, coordinates);
-  } catch (const textio::RuntimeError& error) {
-    return error.what();
-  }
-  return "";
+  return tarnel_test::FailureOf([&] { CutPointRecord(raw, coordinates); });
 }
 
 // A first pass that leaves the coordinates unread must still stop at every line that reading

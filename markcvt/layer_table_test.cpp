@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "markcvt/testing.h"
 #include "tests/test_support.h"
 
 namespace markcvt {
 namespace {
 
+using tarnel_test::FailureOf;
 using tarnel_test::LineDiff;
 using tarnel_test::MakeScriptedConsole;
 using tarnel_test::ReadDosLines;

@@ -3,10 +3,7 @@
 #include "markcvt/markcvt.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <set>
 
@@ -17,9 +14,11 @@ namespace {
 namespace fs = std::filesystem;
 using tarnel_test::DataDir;
 using tarnel_test::ExpectDxfReadable;
+using tarnel_test::FileNames;
 using tarnel_test::LineDiff;
 using tarnel_test::MakeScriptedConsole;
 using tarnel_test::ReadDataLines;
+using tarnel_test::ReadDataLinesIfPresent;
 using tarnel_test::ReadDosLines;
 using tarnel_test::ReadFileBytes;
 using tarnel_test::TempDir;
@@ -28,20 +27,6 @@ using tarnel_test::WriteDosLines;
 fs::path CasesDir() { return DataDir() / "markcvt"; }
 
 std::vector<std::string> CaseNames() { return tarnel_test::SubdirectoryNames(CasesDir()); }
-
-std::vector<std::string> FileNames(const fs::path& dir) {
-  std::vector<std::string> names;
-  if (!fs::exists(dir)) return names;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::vector<std::string> OptionalLines(const fs::path& path) {
-  return fs::exists(path) ? ReadDataLines(path) : std::vector<std::string>();
-}
 
 // INSERT, ATTRIB and SEQEND counts of a point block file: three attributes per point.
 std::map<std::string, int> PointBlockCounts(const std::vector<std::string>& lines) {
@@ -71,14 +56,14 @@ TEST_P(GoldenCase, WritesTheExpectedFiles) {
     WriteDosLines(name, ReadDataLines(dir / "input" / name));
     inputs[name] = ReadFileBytes(name);
   }
-  const std::vector<std::string> command = OptionalLines(dir / "command");
-  auto console = MakeScriptedConsole("markcvt", OptionalLines(dir / "script"));
+  const std::vector<std::string> command = ReadDataLinesIfPresent(dir / "command");
+  auto console = MakeScriptedConsole("markcvt", ReadDataLinesIfPresent(dir / "script"));
   const int status = RunMarkcvt(*console, command.empty() ? "" : command.front());
 
-  const std::vector<std::string> statusLines = OptionalLines(dir / "status");
+  const std::vector<std::string> statusLines = ReadDataLinesIfPresent(dir / "status");
   EXPECT_EQ(statusLines.empty() ? 0 : std::stoi(statusLines.front()), status);
   EXPECT_EQ(0u, console.keyboard->Remaining()) << "script not used up";
-  EXPECT_EQ("", LineDiff(OptionalLines(dir / "screen"), console.LogLines())) << "screen";
+  EXPECT_EQ("", LineDiff(ReadDataLinesIfPresent(dir / "screen"), console.LogLines())) << "screen";
   std::set<std::string> expectedNames;
   for (const auto& [name, bytes] : inputs) {
     expectedNames.insert(name);
@@ -136,30 +121,9 @@ TEST(Markcvt, RefusesATargetThatNamesTheSource) {
   }
 }
 
-// The Debian ezdxf lives in the system interpreter.
-std::string PythonWithEzdxf() {
-  for (const char* python : {"/usr/bin/python3", "python3"}) {
-    const std::string probe = std::string(python) + " -c 'import ezdxf' 2>/dev/null";
-    if (std::system(probe.c_str()) == 0) return python;
-  }
-  return "";
-}
-
+// The lines a command writes on its stdout.
 std::vector<std::string> CommandOutput(const std::string& command) {
-  std::vector<std::string> lines;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return lines;
-  char buffer[4096];
-  std::string text;
-  for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    text.append(buffer, got);
-  pclose(pipe);
-  for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
-    end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-  }
-  return lines;
+  return tarnel_test::SplitAt(tarnel_test::RunCommand(command).output, "\n");
 }
 
 TEST(Markcvt, AttributeValuesReadBackByEzdxf) {
@@ -174,7 +138,7 @@ TEST(Markcvt, AttributeValuesReadBackByEzdxf) {
             std::vector<std::string>(lines.end() - 6, lines.end()));
   ExpectDxfReadable("OUT.DXF", PointBlockCounts(lines), false);
 
-  const std::string python = PythonWithEzdxf();
+  const std::string python = tarnel_test::PythonWithEzdxf();
   if (python.empty()) GTEST_SKIP() << "ezdxf is not installed";
   std::ofstream("read.py") << R"(import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])

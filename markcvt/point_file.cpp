@@ -11,13 +11,6 @@ namespace {
 constexpr std::size_t kCodeColumns = 39;
 constexpr std::size_t kStationColumns = 31;  // a "+" beyond these is part of the text
 
-// Only the blank counts, as everywhere in the system: tabs stay.
-std::string_view TrimBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 std::string DescriptionKey(std::string_view description) {
   if (description.empty()) return std::string(kNoDescriptionKey);
   if (description.substr(0, kStationColumns).find('+') != std::string_view::npos) {
@@ -29,7 +22,7 @@ std::string DescriptionKey(std::string_view description) {
 }  // namespace
 
 std::optional<PointRecord> ParsePointLine(std::string_view rawLine) {
-  const std::string_view line = TrimBlanks(rawLine);
+  const std::string_view line = textio::TrimBlanks(rawLine);
   if (line.empty()) return std::nullopt;
 
   // The four numeric fields end at the first four commas; the description may hold more.
@@ -52,26 +45,25 @@ std::optional<PointRecord> ParsePointLine(std::string_view rawLine) {
   record.elevation = textio::ParseNumber(field(3));
   // Title lines have words for coordinates, so they arrive here as the point 0,0.
   if (record.x == 0 && record.y == 0) return std::nullopt;
-  record.description = std::string(TrimBlanks(line.substr(commas[3] + 1)));
+  record.description = std::string(textio::TrimBlanks(line.substr(commas[3] + 1)));
   record.key = DescriptionKey(record.description);
   return record;
 }
 
 std::optional<PointRecord> ReadPointRecord(textio::Console& console, int channel) {
-  std::string line;
   while (!console.AtEnd(channel)) {
-    console.ReadLine(channel, line);
-    if (auto record = ParsePointLine(line)) return record;
+    if (auto record = ParsePointLine(console.ReadLineView(channel))) return record;
   }
   return std::nullopt;
 }
 
 void DescriptionTable::AddLine(std::string_view line) {
-  const std::string_view code = TrimBlanks(line.substr(0, kCodeColumns));
+  const std::string_view code = textio::TrimBlanks(line.substr(0, kCodeColumns));
   if (code.empty()) return;
   if (entries_.size() == kMaxDescriptions) textio::Fail(textio::kSubscriptOutOfRange);
-  const std::string_view layer =
-      line.size() > kCodeColumns ? TrimBlanks(line.substr(kCodeColumns)) : std::string_view();
+  const std::string_view layer = line.size() > kCodeColumns
+                                     ? textio::TrimBlanks(line.substr(kCodeColumns))
+                                     : std::string_view();
   entries_.push_back({textio::UpperCase(code), textio::UpperCase(layer)});
   firstByCode_.emplace(entries_.back().code, static_cast<int>(entries_.size()) - 1);
 }
@@ -83,11 +75,7 @@ const DescriptionEntry* DescriptionTable::Find(std::string_view key) const {
 
 DescriptionTable LoadDescriptionTable(textio::Console& console, int channel) {
   DescriptionTable table;
-  std::string line;
-  while (!console.AtEnd(channel)) {
-    console.ReadLine(channel, line);
-    table.AddLine(line);
-  }
+  while (!console.AtEnd(channel)) table.AddLine(console.ReadLineView(channel));
   return table;
 }
 

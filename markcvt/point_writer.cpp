@@ -144,9 +144,7 @@ void AppendLines(std::string& out, const Items&... items) {
 }  // namespace
 
 float SnapLeroySize(float leroySize) {
-  if (std::find(kLeroySizes.begin(), kLeroySizes.end(), leroySize) != kLeroySizes.end()) {
-    return leroySize;
-  }
+  // A size of the table is its own greatest size not above it.
   const auto greater = std::find_if(kLeroySizes.begin(), kLeroySizes.end(),
                                     [&](float size) { return size > leroySize; });
   if (greater == kLeroySizes.begin()) return kLeroySizes.front();
@@ -206,7 +204,7 @@ void WritePointBlock(std::string& out, const PointRecord& record, std::string_vi
               " 40", h, "  1", number, "  2", "POINT", " 70", "     0",                     //
               "  0", "ATTRIB", "  8", "DESC", " 10", Padded(record.x + 0.1 * s),            //
               " 20", Padded(record.y - 0.05 * s), " 40", h, "  1", record.description,      //
-              "  2", "DESC", " 70", "     0", "  0", "SEQEND");
+              "  2", "DESC", " 70", "     0", "  0", "SEQEND", "  8", "ONE");
 }
 
 void WritePointFile(textio::Console& console, const RunParameters& parameters,
@@ -232,7 +230,6 @@ void WritePointFile(textio::Console& console, const RunParameters& parameters,
     }
     block.clear();
     WritePointBlock(block, *record, layer->second, parameters.elevationDigits, sizes);
-    AppendLines(block, "  8", "ONE");  // the SEQEND's layer
     // One item per point: the file channel writes the bytes as they are, lines included.
     console.WriteItem(kOutputChannel, block);
   }

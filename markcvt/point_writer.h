@@ -39,7 +39,8 @@ BlockSizes ComputeBlockSizes(float leroySize, double mapScale, std::int16_t heig
 std::string OutputLayerName(const DescriptionTable& descriptions, const LayerTable& table,
                             const PointRecord& record);
 
-// Appends the 68 lines of the point's INSERT, ATTRIBs and SEQEND, each ended by CR LF.
+// Appends the 70 lines of the point's INSERT, ATTRIBs and SEQEND (its layer included), each
+// ended by CR LF.
 void WritePointBlock(std::string& out, const PointRecord& record, std::string_view layerName,
                      std::int16_t elevationDigits, const BlockSizes& sizes);
 

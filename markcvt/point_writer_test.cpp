@@ -4,10 +4,12 @@
 
 #include <cmath>
 
-#include "markcvt/testing.h"
+#include "tests/test_support.h"
 
 namespace markcvt {
 namespace {
+
+using tarnel_test::FailureOf;
 
 TEST(SnapLeroySize, TakesTheLargestTableSizeNotAbove) {
   const std::pair<float, float> cases[] = {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "markcvt/testing.h"
+#include "tests/test_support.h"
 
 namespace markcvt {
 namespace {
+
+using tarnel_test::FailureOf;
 
 TEST(ParametersFromArguments, TakesAllSevenInOrder) {
   const RunParameters p =

@@ -2,7 +2,6 @@
 // hand, one record's payload lines in entity.sub, and the DXF lines the converter writes.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,8 +18,6 @@ class ConverterHarness {
   explicit ConverterHarness(SheetScale scale = {50, true})
       : console_(tarnel_test::MakeScriptedConsole("sheetcvt", {})), state_(*console_) {
     state_.scale = scale;
-    state_.largeUnit = scale.feet ? "feet" : "meters";
-    state_.smallUnit = scale.feet ? "inch" : "meter";
   }
 
   RunState& state() { return state_; }
@@ -57,12 +54,7 @@ class ConverterHarness {
   // The message of the run-time error the converter stops with; empty when it ends normally.
   template <class Convert>
   std::string RunFailure(Convert convert, const std::vector<std::string>& payload) {
-    try {
-      Run(convert, payload);
-    } catch (const textio::RuntimeError& error) {
-      return error.what();
-    }
-    return "";
+    return tarnel_test::FailureOf([&] { Run(convert, payload); });
   }
 
   std::vector<std::string> Output() { return tarnel_test::ReadDosLines(dir_.path() / "out.dxf"); }

@@ -2,7 +2,6 @@
 #include "sheetcvt/dxf.h"
 
 #include <cmath>
-#include <utility>
 
 #include "sheetcvt/converters/converters.h"
 #include "sheetcvt/entity_file.h"
@@ -47,8 +46,6 @@ std::string PlainSmallValue(std::string_view mantissa, std::string_view exponent
 }
 
 }  // namespace
-
-static_assert(sizeof RealLineRoom::bytes == textio::kNumberTextRoom + 1);
 
 // The value line is made from the number text where that text was written: the blank sign goes
 // and a point that leads the digits gets its zero. Only a text with an exponent is rebuilt. A
@@ -115,9 +112,7 @@ double AzimuthToDxfAngle(double azimuth) { return (kPi - (azimuth + kHalfPi)) * 
 
 double WrapAngle(double angle) { return angle > kPi ? angle - kTwoPi : angle; }
 
-void WriteDxfLine(RunState& state, std::string_view text) {
-  state.console.WriteLine(kOutputChannel, text);
-}
+double DxfAngle(double azimuth) { return AzimuthToDxfAngle(WrapAngle(azimuth)); }
 
 void WriteGroup(RunState& state, std::string_view code, std::string_view value) {
   state.console.WriteLines(kOutputChannel, {code, value});
@@ -147,7 +142,7 @@ void WriteLineEnds(RunState& state, const SurveyPoint& start, const SurveyPoint&
 }
 
 void WriteEntityStart(RunState& state, std::string_view type) {
-  state.console.WriteLines(kOutputChannel, {"  0", type, "  8", state.layer.name});
+  state.console.WriteLines(kOutputChannel, {"  0", type, "  8", CurrentLayer(state).name});
 }
 
 void DxfPass(RunState& state) {
@@ -166,7 +161,8 @@ void DxfPass(RunState& state) {
   WriteGroup(state, "  2", "ENTITIES");
   while (!console.AtEnd(kInputChannel)) {
     ReadTrimmedLine(console, kInputChannel, state.line);
-    // Any number of "EOR" lines may stand between records; a fit curve leaves two.
+    // Any number of "EOR" lines may stand between records; entity.sub closes a fit curve with
+    // two, of which its converter takes the first.
     while (state.line == "EOR" && !console.AtEnd(kInputChannel)) {
       ReadTrimmedLine(console, kInputChannel, state.line);
     }

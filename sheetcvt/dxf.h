@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "textio/format.h"
+
 namespace sheetcvt {
 
 struct RunState;
@@ -19,7 +21,7 @@ std::string FormatReal(double value);
 // Where RealValueLine builds a value line: the number text, with one byte before it for the
 // zero that a point leading the digits gets, and a string for the rare line that is rebuilt.
 struct RealLineRoom {
-  char bytes[48 + 1];  // textio::kNumberTextRoom and the byte before
+  char bytes[textio::kNumberTextRoom + 1];
   std::string rebuilt;
 };
 // The line FormatReal makes, built in room: for the writers of many values, which need no
@@ -37,9 +39,10 @@ double AzimuthToDxfAngle(double azimuth);
 // The angle less one full turn when it is above pi; otherwise unchanged. Applied once.
 double WrapAngle(double angle);
 
+// A bearing as the angle of a DXF group: wrapped once, then turned the DXF way.
+double DxfAngle(double azimuth);
+
 // --- Writing the DXF file on the output channel -------------------------------------------
-// One line as it stands.
-void WriteDxfLine(RunState& state, std::string_view text);
 // A group-code line (the code right-aligned in three characters, e.g. "  8") and a value line.
 void WriteGroup(RunState& state, std::string_view code, std::string_view value);
 // A group-code line and the value line FormatReal makes.

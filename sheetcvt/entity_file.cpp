@@ -14,12 +14,6 @@ void ReadTrimmedLine(textio::Console& console, int channel, std::string_view& li
   if (!line.empty() && (line.front() == ' ' || line.back() == ' ')) line = TrimBlanks(line);
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 std::string_view AfterColon(std::string_view text) {
   // The colon of a payload line stands within its first few characters, closer than a library
   // search pays for.

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "textio/format.h"
+
 namespace textio {
 class Console;
 }
@@ -19,7 +21,7 @@ struct RunState;
 void ReadTrimmedLine(textio::Console& console, int channel, std::string_view& line);
 
 // The blanks (code 32 only) at both ends removed.
-std::string_view TrimBlanks(std::string_view text);
+using textio::TrimBlanks;
 
 // The part after the first colon, trimmed; a text without a colon only trimmed.
 std::string_view AfterColon(std::string_view text);

@@ -34,10 +34,10 @@ void WriteEmptyLine(textio::Console& console) { console.WriteLine(textio::kScree
 void WriteScaleLine(RunState& state, std::string_view lead, std::string_view equals, float scale) {
   textio::Console& console = state.console;
   console.WriteItem(textio::kScreen, lead);
-  console.WriteItem(textio::kScreen, state.smallUnit);
+  console.WriteItem(textio::kScreen, state.scale.feet ? "inch" : "meter");
   console.WriteItem(textio::kScreen, equals);
   console.WriteItem(textio::kScreen, scale);
-  console.WriteItem(textio::kScreen, state.largeUnit, textio::Separator::kEnd);
+  console.WriteItem(textio::kScreen, state.scale.feet ? "feet" : "meters", textio::Separator::kEnd);
 }
 
 // Asks for both names until the source holds something. Opening for appending creates a missing
@@ -59,11 +59,6 @@ void AskNames(RunState& state) {
     console.CloseChannel(kInputChannel);
     console.DeleteFile(state.sourceName);
   }
-}
-
-float ReadHeaderValue(RunState& state) {
-  ReadTrimmedLine(state.console, kInputChannel, state.line);
-  return textio::ToSingle(textio::ParseNumber(AfterColon(state.line)));
 }
 
 void WriteFrame(RunState& state) {
@@ -115,10 +110,8 @@ void Convert(RunState& state, const std::string& commandTail) {
   console.CloseChannel(kInputChannel);
   console.OpenChannel(state.sourceName, textio::FileMode::kInput, kInputChannel);
 
-  state.scale.drawingScale = ReadHeaderValue(state);
-  state.scale.feet = ReadHeaderValue(state) != 0;
-  state.largeUnit = state.scale.feet ? "feet" : "meters";
-  state.smallUnit = state.scale.feet ? "inch" : "meter";
+  state.scale.drawingScale = ReadSingleField(state);
+  state.scale.feet = ReadSingleField(state) != 0;
   WriteEmptyLine(console);
   WriteScaleLine(state, "Scale of Tarnel drawing is 1 ", " = ", state.scale.drawingScale);
   if (unattended) {

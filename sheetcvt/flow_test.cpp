@@ -29,10 +29,6 @@ fs::path CasesDir() { return tarnel_test::DataDir() / "sheetcvt"; }
 
 std::vector<std::string> CaseNames() { return tarnel_test::SubdirectoryNames(CasesDir()); }
 
-Lines LinesIfPresent(const fs::path& path) {
-  return fs::exists(path) ? tarnel_test::ReadDataLines(path) : Lines();
-}
-
 void WriteDataLines(const fs::path& path, const Lines& lines) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   for (const std::string& line : lines) out << line << '\n';
@@ -64,12 +60,12 @@ TEST_P(Golden, RunLeavesTheExpectedFilesScreenAndLog) {
   tarnel_test::TempDir work;
   if (fs::exists(caseDir / "in"))
     fs::copy(caseDir / "in", work.path(), fs::copy_options::recursive);
-  const Lines cmd = LinesIfPresent(caseDir / "cmd");
-  auto console = tarnel_test::MakeScriptedConsole("sheetcvt", LinesIfPresent(caseDir / "script"));
+  const Lines cmd = tarnel_test::ReadDataLinesIfPresent(caseDir / "cmd");
+  auto console = tarnel_test::MakeScriptedConsole("sheetcvt", tarnel_test::ReadDataLinesIfPresent(caseDir / "script"));
 
   const int status = RunSheetcvt(*console, cmd.empty() ? "" : cmd.front());
 
-  const Lines statusText = LinesIfPresent(caseDir / "status");
+  const Lines statusText = tarnel_test::ReadDataLinesIfPresent(caseDir / "status");
   const int expectedStatus = statusText.empty() ? 0 : std::stoi(statusText.front());
   EXPECT_EQ(expectedStatus, status);
   EXPECT_EQ(0u, console.keyboard->Remaining()) << "answers left over";
@@ -79,8 +75,8 @@ TEST_P(Golden, RunLeavesTheExpectedFilesScreenAndLog) {
     WriteDataLines(caseDir / "screen", screen);
     WriteDataLines(caseDir / "log", log);
   }
-  EXPECT_EQ("", tarnel_test::LineDiff(LinesIfPresent(caseDir / "screen"), screen)) << "screen";
-  EXPECT_EQ("", tarnel_test::LineDiff(LinesIfPresent(caseDir / "log"), log)) << "log";
+  EXPECT_EQ("", tarnel_test::LineDiff(tarnel_test::ReadDataLinesIfPresent(caseDir / "screen"), screen)) << "screen";
+  EXPECT_EQ("", tarnel_test::LineDiff(tarnel_test::ReadDataLinesIfPresent(caseDir / "log"), log)) << "log";
   if (fs::exists(caseDir / "expected")) {
     for (const auto& entry : fs::directory_iterator(caseDir / "expected")) {
       const std::string name = entry.path().filename().string();
@@ -95,7 +91,7 @@ TEST_P(Golden, RunLeavesTheExpectedFilesScreenAndLog) {
       }
     }
   }
-  for (const std::string& name : LinesIfPresent(caseDir / "absent")) {
+  for (const std::string& name : tarnel_test::ReadDataLinesIfPresent(caseDir / "absent")) {
     EXPECT_FALSE(fs::exists(work.path() / name)) << name << " left on disk";
   }
 }

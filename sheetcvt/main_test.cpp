@@ -1,9 +1,7 @@
 // The real sheetcvt executable through pipes: a redirected run prints its screen as lines, a
 // failed one also tells stderr, and the exit status tells the two apart.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "tests/test_support.h"
@@ -12,10 +10,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int Shell(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int Shell(const std::string& command) { return tarnel_test::RunCommand(command).status; }
 
 class Executable : public ::testing::Test {
  protected:

@@ -37,8 +37,6 @@ struct RunState {
   std::string sourceName;
   std::string outputName;
   SheetScale scale;  // drawing scale and unit, from the header lines
-  std::string largeUnit = "meters";
-  std::string smallUnit = "meter";
   float acadScale = 0;  // shown only; no value written depends on it
   LayerTable layers;
   LayerLookup layer;  // set by LookupLayer

@@ -20,7 +20,7 @@ namespace {
 std::string_view CutField(std::string_view& rest) {
   const auto blank = rest.find(' ');
   if (blank == std::string_view::npos) textio::Fail(textio::kIllegalFunctionCall);
-  const std::string_view field = TrimBlanks(rest.substr(0, blank));
+  const std::string_view field = rest.substr(0, blank);  // rest starts with no blank
   rest = TrimBlanks(rest.substr(blank));
   return field;
 }
@@ -67,11 +67,12 @@ void LookupLayer(RunState& state, std::string_view key) {
       break;
     }
   }
-  state.layer.name = state.layers[state.layer.entry].name;
 }
 
+const LayerEntry& CurrentLayer(const RunState& state) { return state.layers[state.layer.entry]; }
+
 std::string_view LinetypeValue(const RunState& state, std::string_view letter) {
-  if (letter == state.layers[state.layer.entry].linetype) return {};
+  if (letter == CurrentLayer(state).linetype) return {};
   const int index = textio::FirstCode(letter) - 'A';
   if (index < 0 || index >= static_cast<int>(kLinetypeNames.size())) {
     textio::Fail(textio::kSubscriptOutOfRange);
@@ -86,7 +87,7 @@ void EmitLinetype(RunState& state, std::string_view letter) {
 }
 
 std::string_view ColourValue(const RunState& state, std::int16_t colour) {
-  if (colour == state.layers[state.layer.entry].colour) return {};
+  if (colour == CurrentLayer(state).colour) return {};
   if (colour < 0 || colour >= static_cast<int>(kColourMap.size())) {
     textio::Fail(textio::kSubscriptOutOfRange);
   }
@@ -105,6 +106,12 @@ void EmitColour(RunState& state, std::int16_t colour) {
   if (const std::string_view value = ColourValue(state, colour); !value.empty()) {
     WriteGroup(state, " 62", value);
   }
+}
+
+void WriteContinuousStart(RunState& state, std::string_view type, std::int16_t colour) {
+  WriteEntityStart(state, type);
+  WriteGroup(state, "  6", "CONTINUOUS");
+  EmitColour(state, colour);
 }
 
 std::string SnapLeroySize(std::string_view size) {

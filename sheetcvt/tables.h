@@ -47,9 +47,8 @@ inline constexpr int kLayerEntries = 261;     // entries 0 to 260
 inline constexpr int kSearchedEntries = 256;  // entries 1 to 256 take part in a lookup
 using LayerTable = std::array<LayerEntry, kLayerEntries>;
 
-// What the last LookupLayer found: the DXF layer name and the entry (1 to 256).
+// What the last LookupLayer found: the entry (1 to 256), whose layer name the entities take.
 struct LayerLookup {
-  std::string name;
   int entry = 1;
 };
 
@@ -61,6 +60,8 @@ LayerTable LoadLayerTable(textio::Console& console, int channel);
 // Sets state.layer from the first of entries 1 to 256 whose key equals the given key; entry 1
 // when none does.
 void LookupLayer(RunState& state, std::string_view key);
+// The entry the last LookupLayer found.
+const LayerEntry& CurrentLayer(const RunState& state);
 
 // The value of the "  6" group when the letter text differs from the current layer's, else
 // empty; a first letter outside "A" to "I" is then "Subscript out of range", an empty text
@@ -72,6 +73,10 @@ void EmitLinetype(RunState& state, std::string_view letter);
 // colour outside 0 to 15 is then "Subscript out of range". EmitColour writes the group.
 std::string_view ColourValue(const RunState& state, std::int16_t colour);
 void EmitColour(RunState& state, std::int16_t colour);
+
+// How a part drawn CONTINUOUS whatever its layer's linetype opens (a dash of a patterned line,
+// a part of a symbol): the entity start, "  6" "CONTINUOUS", and the colour group.
+void WriteContinuousStart(RunState& state, std::string_view type, std::int16_t colour);
 
 // The size text, unchanged when its nearest whole number is a Leroy size; otherwise the largest
 // Leroy size below it (at least 40, at most 500) as digits. Beyond 16 bits: "Overflow".

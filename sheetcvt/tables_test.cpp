@@ -97,7 +97,7 @@ class Lookup : public ::testing::Test {
   }
   std::pair<std::string, int> Find(std::string_view key) {
     LookupLayer(harness_.state(), key);
-    return {harness_.state().layer.name, harness_.state().layer.entry};
+    return {CurrentLayer(harness_.state()).name, harness_.state().layer.entry};
   }
   testing::ConverterHarness harness_;
 };

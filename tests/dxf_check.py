@@ -1,5 +1,5 @@
 """Reads a DXF file with ezdxf for the tests: prints one line per entity type in the ENTITIES
-section ("TYPE count"), then "audit-errors N" and the audit's error messages."""
+section ("TYPE count"), then the audit's error messages ("audit: message")."""
 import collections
 import sys
 
@@ -20,9 +20,7 @@ def main(path, audit):
     for name, count in sorted(counts.items()):
         print(name, count)
     if audit:
-        auditor = doc.audit()
-        print("audit-errors", len(auditor.errors))
-        for error in auditor.errors:
+        for error in doc.audit().errors:
             print("audit:", error.message)
 
 

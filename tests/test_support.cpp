@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -91,34 +90,36 @@ void WriteDosLines(const fs::path& path, const std::vector<std::string>& lines) 
   WriteFileBytes(path, bytes);
 }
 
-std::vector<std::string> ReadDosLines(const fs::path& path) {
-  std::string bytes = ReadFileBytes(path);
-  std::vector<std::string> lines;
+std::vector<std::string> SplitAt(std::string_view bytes, std::string_view separator) {
+  std::vector<std::string> pieces;
   std::size_t start = 0;
   while (start < bytes.size()) {
-    std::size_t end = bytes.find("\r\n", start);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(start, end - start);
+    std::size_t end = bytes.find(separator, start);
+    if (end == std::string_view::npos) end = bytes.size();
+    pieces.emplace_back(bytes.substr(start, end - start));
+    start = end + separator.size();
+  }
+  return pieces;
+}
+
+std::vector<std::string> ReadDosLines(const fs::path& path) {
+  std::vector<std::string> lines = SplitAt(ReadFileBytes(path), "\r\n");
+  for (const std::string& line : lines) {
     if (line.find('\n') != std::string::npos) ADD_FAILURE() << "lone LF in " << path;
-    lines.push_back(std::move(line));
-    start = end + 2;
   }
   return lines;
 }
 
 std::vector<std::string> ReadDataLines(const fs::path& path) {
-  std::string bytes = ReadFileBytes(path);
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(start, end - start);
+  std::vector<std::string> lines = SplitAt(ReadFileBytes(path), "\n");
+  for (std::string& line : lines) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
   }
   return lines;
+}
+
+std::vector<std::string> ReadDataLinesIfPresent(const fs::path& path) {
+  return fs::exists(path) ? ReadDataLines(path) : std::vector<std::string>();
 }
 
 fs::path DataDir() { return fs::path(TARNEL_SOURCE_DIR) / "tests" / "data"; }
@@ -127,6 +128,16 @@ std::vector<std::string> SubdirectoryNames(const fs::path& dir) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir)) {
     if (entry.is_directory()) names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> FileNames(const fs::path& dir) {
+  std::vector<std::string> names;
+  if (!fs::exists(dir)) return names;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -189,18 +200,11 @@ std::string LineDiff(const std::vector<std::string>& expected,
   return out.str();
 }
 
-// --- DXF readers ----------------------------------------------------------------------------
-
-namespace {
-
-struct CommandResult {
-  int status = -1;
-  std::string output;
-};
+// --- Commands and DXF readers ---------------------------------------------------------------
 
 CommandResult RunCommand(const std::string& command) {
   CommandResult result;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return result;
   char buffer[4096];
   std::size_t got;
@@ -209,6 +213,20 @@ CommandResult RunCommand(const std::string& command) {
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
 }
+
+const std::string& PythonWithEzdxf() {
+  static const std::string python = [] {
+    for (const char* candidate : {"/usr/bin/python3", "python3"}) {
+      if (RunCommand(std::string(candidate) + " -c 'import ezdxf' 2>&1").status == 0) {
+        return candidate;
+      }
+    }
+    return "";
+  }();
+  return python;
+}
+
+namespace {
 
 std::string Quoted(const std::string& text) {
   std::string quoted = "'";
@@ -222,19 +240,8 @@ std::string Quoted(const std::string& text) {
   return quoted + "'";
 }
 
-// Debian's ezdxf lives in the system interpreter; a python3 found first on PATH may lack it.
-const std::string& PythonWithEzdxf() {
-  static const std::string python = [] {
-    for (const char* candidate : {"/usr/bin/python3", "python3"}) {
-      if (RunCommand(std::string(candidate) + " -c 'import ezdxf'").status == 0) return candidate;
-    }
-    return "";
-  }();
-  return python;
-}
-
 bool HaveOgrinfo() {
-  static const bool have = RunCommand("ogrinfo --version").status == 0;
+  static const bool have = RunCommand("ogrinfo --version 2>&1").status == 0;
   return have;
 }
 
@@ -248,7 +255,7 @@ void ExpectDxfReadable(const fs::path& dxf, const std::map<std::string, int>& en
   } else {
     std::string script = (fs::path(TARNEL_SOURCE_DIR) / "tests" / "dxf_check.py").string();
     CommandResult read = RunCommand(PythonWithEzdxf() + " " + Quoted(script) + " " + Quoted(path) +
-                                    (audit ? " 1" : " 0"));
+                                    (audit ? " 1" : " 0") + " 2>&1");
     EXPECT_EQ(0, read.status) << "ezdxf refused " << path << ":\n" << read.output;
     std::map<std::string, int> counts;
     std::istringstream lines(read.output);
@@ -262,7 +269,6 @@ void ExpectDxfReadable(const fs::path& dxf, const std::map<std::string, int>& en
         continue;
       }
       if (!(lines >> count)) break;
-      if (name == "audit-errors") continue;
       counts[name] = count;
     }
     if (read.status == 0) {
@@ -272,7 +278,7 @@ void ExpectDxfReadable(const fs::path& dxf, const std::map<std::string, int>& en
   if (!HaveOgrinfo()) {
     std::printf("[ SKIPPED  ] ogrinfo is not installed; %s not read by it\n", path.c_str());
   } else {
-    CommandResult read = RunCommand("ogrinfo -ro -al -q " + Quoted(path));
+    CommandResult read = RunCommand("ogrinfo -ro -al -q " + Quoted(path) + " 2>&1");
     EXPECT_EQ(0, read.status) << "ogrinfo refused " << path << ":\n" << read.output;
     EXPECT_EQ(std::string::npos, read.output.find("ERROR")) << "ogrinfo on " << path << ":\n"
                                                             << read.output;

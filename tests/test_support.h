@@ -68,10 +68,15 @@ std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes);
 // Writes the lines, each ended with CR LF.
 void WriteDosLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
+// The pieces of bytes between separators: a last piece without one is kept, and a final
+// separator gives no empty piece after it.
+std::vector<std::string> SplitAt(std::string_view bytes, std::string_view separator);
 // The file split at CR LF (a last line without its end is kept); fails the test on a lone LF.
 std::vector<std::string> ReadDosLines(const std::filesystem::path& path);
 // The lines of a text file of the test data tree, split at LF (a CR before it dropped).
 std::vector<std::string> ReadDataLines(const std::filesystem::path& path);
+// ReadDataLines of a file that may be missing; none then.
+std::vector<std::string> ReadDataLinesIfPresent(const std::filesystem::path& path);
 
 // A unified-style diff of two line lists; empty when equal. Use as
 //   EXPECT_EQ("", LineDiff(expected, actual));
@@ -82,6 +87,18 @@ std::string LineDiff(const std::vector<std::string>& expected,
 std::filesystem::path DataDir();
 // The names of the folders in dir, sorted: the golden cases of a program.
 std::vector<std::string> SubdirectoryNames(const std::filesystem::path& dir);
+// The names of everything in dir, sorted; none when dir is missing.
+std::vector<std::string> FileNames(const std::filesystem::path& dir);
+
+// A shell command's exit status (-1 when it did not exit) and what it wrote on its stdout.
+struct CommandResult {
+  int status = -1;
+  std::string output;
+};
+CommandResult RunCommand(const std::string& command);
+// The Python interpreter that has ezdxf: Debian's lives in the system interpreter, and a
+// python3 found first on PATH may lack it. Empty when none has it.
+const std::string& PythonWithEzdxf();
 
 // The message of the run-time error that the action stops with; empty when it returns.
 std::string FailureOf(const std::function<void()>& action);

@@ -389,11 +389,11 @@ std::optional<double> ScanAnswer(std::string_view line, bool& overflow) {
 }  // namespace
 
 std::int16_t Console::AskInt16(std::string_view prompt, AskForm form) {
-  return AskNumber<std::int16_t>(prompt, form, [](double v) { return ToInt16(v); });
+  return AskNumber<std::int16_t>(prompt, form, ToInt16);
 }
 
 float Console::AskSingle(std::string_view prompt, AskForm form) {
-  return AskNumber<float>(prompt, form, [](double v) { return ToSingle(v); });
+  return AskNumber<float>(prompt, form, ToSingle);
 }
 
 double Console::AskDouble(std::string_view prompt, AskForm form) {
@@ -417,21 +417,17 @@ T Console::AskNumber(std::string_view prompt, AskForm form, T (*convert)(double)
   }
 }
 
-std::string Console::ReadKey() {
-  CheckBreak();
-  if (sink_) sink_->Flush();
-  std::optional<std::string> key = keyboard_->ReadKey(false);
-  CheckBreak();
-  if (!key) Fail(kInputPastEnd);
-  return *key;
-}
+std::string Console::ReadKey() { return NextKey(false); }
 
-std::string Console::WaitKey() {
+std::string Console::WaitKey() { return NextKey(true); }
+
+// A key wait that comes back without a key has met the end of the input.
+std::string Console::NextKey(bool wait) {
   CheckBreak();
   if (sink_) sink_->Flush();
-  std::optional<std::string> key = keyboard_->ReadKey(true);
+  std::optional<std::string> key = keyboard_->ReadKey(wait);
   CheckBreak();
-  if (!key || key->empty()) Fail(kInputPastEnd);
+  if (!key || (wait && key->empty())) Fail(kInputPastEnd);
   return *key;
 }
 
@@ -500,8 +496,7 @@ std::optional<int> AnswerInfoRequest(int argc, char** argv, std::string_view pro
 }
 
 std::vector<std::string> SplitCommandLine(std::string_view commandTail, int maximum) {
-  std::size_t start = commandTail.find_first_not_of(' ');
-  std::string tail = UpperCase(start == std::string_view::npos ? "" : commandTail.substr(start));
+  const std::string tail = UpperCase(commandTail);  // the loop passes over leading blanks
   std::vector<std::string> arguments;
   bool inWord = false;
   for (char c : tail) {

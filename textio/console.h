@@ -208,6 +208,7 @@ class Console {
   void NewScreenLine(bool echoed);
   void WriteText(int channel, std::string_view text, Separator separator);
   bool TryWriteScreenLine(std::string_view text);
+  std::string NextKey(bool wait);
   void WriteLineSlowly(int channel, std::string_view text);
   std::string ReadAnswerLine(std::string_view prompt, AskForm form);
   void Reject(bool overflow);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/test_support.h"
-#include "textio/format.h"
 
 namespace textio {
 namespace {

@@ -23,6 +23,7 @@ inline constexpr std::string_view kSubscriptOutOfRange = "Subscript out of range
 inline constexpr std::string_view kTypeMismatch = "Type mismatch";
 inline constexpr std::string_view kBadFileNameOrNumber = "Bad file name or number";
 inline constexpr std::string_view kFileNotFound = "File not found";
+inline constexpr std::string_view kPathNotFound = "Path not found";
 inline constexpr std::string_view kBadFileMode = "Bad file mode";
 inline constexpr std::string_view kFileAlreadyOpen = "File already open";
 inline constexpr std::string_view kInputPastEnd = "Input past end of file";

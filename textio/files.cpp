@@ -70,7 +70,7 @@ std::string JoinPath(const std::string& directory, std::string_view name) {
   if (slash != std::string::npos && slash > 0) {
     struct stat info;
     std::string directory = path.substr(0, slash);
-    if (stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) Fail("Path not found");
+    if (stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) Fail(kPathNotFound);
   }
   Fail(kFileNotFound);
 }
@@ -119,7 +119,7 @@ std::uint64_t CarriageReturnMask(const char* p) {
 std::string_view FileErrorMessage(int error) {
   switch (error) {
     case ENOENT: return kFileNotFound;
-    case ENOTDIR: return "Path not found";
+    case ENOTDIR: return kPathNotFound;
     case EACCES:
     case EPERM: return "Permission denied";
     case EISDIR:
@@ -145,7 +145,7 @@ std::string ResolveFileName(std::string_view name) {
   if (name.find('\0') != std::string_view::npos) Fail("Bad file name");
   if (name.size() >= 2 && name[1] == ':' &&
       ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) {
-    Fail("Path not found");
+    Fail(kPathNotFound);
   }
   std::string path(name);
   std::replace(path.begin(), path.end(), '\\', '/');
@@ -173,7 +173,7 @@ std::string ResolveFileName(std::string_view name) {
     }
     resolved = match.empty() ? exact : JoinPath(resolved, match);
   }
-  if (!path.empty() && path.back() == '/') resolved += '/';
+  if (path.back() == '/') resolved += '/';  // the name is not empty
   return resolved;
 }
 
@@ -195,14 +195,14 @@ bool IndexLineEnds(ReadWindow& window) {
 
 class FileChannels::File {
  public:
-  File(int fd, FileMode mode, std::string path, ReadWindow& channelWindow,
+  File(int fd, FileMode mode, dev_t device, ino_t inode, ReadWindow& channelWindow,
        WriteBuffer& channelWriter)
-      : fd_(fd), mode_(mode), path_(std::move(path)), window(channelWindow), writer(channelWriter) {
-    struct stat info;
-    if (fstat(fd_, &info) == 0) {
-      device_ = info.st_dev;
-      inode_ = info.st_ino;
-    }
+      : fd_(fd),
+        mode_(mode),
+        device_(device),
+        inode_(inode),
+        window(channelWindow),
+        writer(channelWriter) {
     if (mode_ == FileMode::kInput) {
       buffer_.resize(kReadBlock + kReadSlack);
       lineIndex_ = std::make_unique<const char*[]>(kLineIndexCapacity);
@@ -260,7 +260,7 @@ class FileChannels::File {
     return *window.next == kCtrlZ;
   }
 
-  // The whole line rules; FileChannels::ReadLine has already tried the common case.
+  // The whole line rules; FileChannels::ReadLineView has already tried the common case.
   void ReadLine(std::string& line) {
     if (AtEnd()) Fail(kInputPastEnd);
     line.clear();
@@ -346,9 +346,8 @@ class FileChannels::File {
 
   int fd_;
   FileMode mode_;
-  std::string path_;
-  dev_t device_ = 0;
-  ino_t inode_ = 0;
+  dev_t device_;
+  ino_t inode_;
   std::string buffer_;
   std::unique_ptr<const char*[]> lineIndex_;
   bool eof_ = false;
@@ -367,10 +366,6 @@ FileChannels::~FileChannels() = default;
 FileChannels::File& FileChannels::Get(int channel) {
   if (channel < 1 || channel > kMaxFileChannel || !files_[channel]) Fail(kBadFileNameOrNumber);
   return *files_[channel];
-}
-
-bool FileChannels::IsOpen(int channel) const {
-  return channel >= 1 && channel <= kMaxFileChannel && files_[channel] != nullptr;
 }
 
 void FileChannels::Open(std::string_view name, FileMode mode, int channel) {
@@ -397,15 +392,20 @@ void FileChannels::Open(std::string_view name, FileMode mode, int channel) {
     if (errno == ENOENT) FailMissing(path);
     FailErrno(errno);
   }
+  // The file's identity, for "File already open", from the same look that refuses a directory.
   struct stat info;
-  if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    close(fd);
-    Fail("Path/File access error");
+  dev_t device = 0;
+  ino_t inode = 0;
+  if (fstat(fd, &info) == 0) {
+    if (S_ISDIR(info.st_mode)) {
+      close(fd);
+      Fail("Path/File access error");
+    }
+    device = info.st_dev;
+    inode = info.st_ino;
   }
-  windows_[channel] = ReadWindow{};
-  writers_[channel] = WriteBuffer{};
   files_[channel] =
-      std::make_unique<File>(fd, mode, std::move(path), windows_[channel], writers_[channel]);
+      std::make_unique<File>(fd, mode, device, inode, windows_[channel], writers_[channel]);
 }
 
 void FileChannels::Close(int channel) {
@@ -468,7 +468,7 @@ void FileChannels::DeleteMatching(std::string_view pattern) {
   std::string namePattern = slash == std::string::npos ? path : path.substr(slash + 1);
   if (!directory.empty()) {
     struct stat info;
-    if (stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) Fail("Path not found");
+    if (stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) Fail(kPathNotFound);
   }
   bool deleted = false;
   for (const std::string& entry : DirectoryEntries(directory)) {

@@ -2,15 +2,12 @@
 // names and line reading. Every OS error becomes a run-time error here and nowhere else.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "textio/error.h"
 
 namespace textio {
 
@@ -103,7 +100,6 @@ class FileChannels {
   void Open(std::string_view name, FileMode mode, int channel);
   void Close(int channel);  // flushes; a write failure is reported, the channel freed anyway
   void CloseAll();
-  bool IsOpen(int channel) const;
 
   // Appends bytes to a channel open for writing or appending.
   void Write(int channel, std::string_view bytes);
@@ -150,7 +146,7 @@ class FileChannels {
   }
   bool AtEnd(int channel) {
     const ReadWindow& window = WindowOf(channel);
-    // An indexed CR lies ahead: the test that ReadLine makes next.
+    // A CR indexed ahead, or unread bytes of a clean block (which holds no Ctrl+Z): not the end.
     if (window.crs != window.crsEnd || window.next < window.cleanEnd) return false;
     return SlowAtEnd(channel);
   }

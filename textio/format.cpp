@@ -303,7 +303,6 @@ inline void StoreSixteen(char* out, Wide bytes) {
   }
 }
 
-constexpr std::size_t kRealTextRoom = kNumberTextRoom;
 
 // The number text written byte by byte, in any form: for the texts that ShortPlainText does
 // not take.
@@ -348,7 +347,7 @@ template <char kExponentLetter>
 
 template <char kExponentLetter>
 std::string LongRealText(char sign, Wide characters, const Layout& layout, bool printed) {
-  char text[kRealTextRoom];
+  char text[kNumberTextRoom];
   return std::string(text, LongRealChars<kExponentLetter>(sign, characters, layout, printed, text));
 }
 
@@ -723,14 +722,12 @@ ScannedNumber ScanDecimal(std::string_view text, std::size_t position) {
   return {value == 0 ? 0.0 : value, end, false};  // no negative zero
 }
 
-}  // namespace
-
 // Coordinates, counts and sizes are nearly always a sign, up to 19 digits and a point, with no
 // blank and no exponent: then the value is the integer of the digits divided by a power of
 // ten, both exact in a 64-bit real, so one division gives the nearest value.
 // Writes the number and returns true, or returns false and leaves the full rule to decide.
 bool ScanPlainDecimal(std::string_view text, std::size_t position, ScannedNumber& number) {
-  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+  static constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const char* p = text.data() + position;
@@ -753,11 +750,13 @@ bool ScanPlainDecimal(std::string_view text, std::size_t position, ScannedNumber
   const double magnitude = static_cast<double>(digits);
   number.value = negative && digits != 0 ? -magnitude : magnitude;
   // Point numbers and counts have no fraction: they need no division, which takes long.
-  if (fraction != 0) number.value /= kPowersOfTen[fraction];
+  if (fraction != 0) number.value /= kExactPowers[fraction];
   number.end = static_cast<std::size_t>(p - text.data());
   number.overflow = false;
   return true;
 }
+
+}  // namespace
 
 ScannedNumber ScanNumber(std::string_view text) {
   std::size_t position = 0;
@@ -816,11 +815,7 @@ float ToSingle(double value) {
 std::string HexText(std::int32_t value) {
   char text[8];
   char* end = std::to_chars(text, text + sizeof text, static_cast<std::uint32_t>(value), 16).ptr;
-  std::string hex(text, end);
-  for (char& c : hex) {
-    if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return hex;
+  return UpperCase(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
 // --- Text operations --------------------------------------------------------------------
@@ -833,6 +828,12 @@ std::string TrimLeft(std::string_view text) {
 std::string TrimRight(std::string_view text) {
   const std::size_t last = text.find_last_not_of(' ');
   return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 std::string UpperCase(std::string_view text) {

@@ -85,6 +85,7 @@ std::string HexText(std::int32_t value);
 // Positions count from 1. Only the blank (code 32) is trimmed.
 std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
+std::string_view TrimBlanks(std::string_view text);  // both ends, as a view of the text
 std::string UpperCase(std::string_view text);  // a-z to A-Z, every other byte unchanged
 
 // Up to count bytes from position start (without a count: the rest). start < 1 or count < 0 is

@@ -209,7 +209,7 @@ class StreamKeyboard : public Keyboard {
     std::string line;
     bool any = false;
     while (true) {
-      if (pos_ == buffer_.size() && !Fill(true)) break;
+      if (pos_ == buffer_.size() && !Fill()) break;
       any = true;
       char c = buffer_[pos_++];
       if (c == '\n') break;
@@ -224,7 +224,7 @@ class StreamKeyboard : public Keyboard {
   std::optional<std::string> ReadKey(bool wait) override {
     if (pos_ == buffer_.size()) {
       if (!wait && !WaitReadable(fd_, 0)) return eof_ ? std::nullopt : std::optional(std::string());
-      if (!Fill(wait)) return std::nullopt;
+      if (!Fill()) return std::nullopt;
     }
     return std::string(1, buffer_[pos_++]);
   }
@@ -234,7 +234,7 @@ class StreamKeyboard : public Keyboard {
   bool IsTerminal() const override { return false; }
 
  private:
-  bool Fill(bool) {
+  bool Fill() {
     if (eof_) return false;
     buffer_.resize(4096);
     pos_ = 0;

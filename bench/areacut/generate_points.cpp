@@ -3,7 +3,6 @@
 //
 //   areacut_bench_input POINTS FILE
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>

@@ -1,5 +1,5 @@
-// Reads a file line by line through the console's ReadLine, as every program reads its input,
-// and prints the number of lines; read_lines.sh times it against wc -l.
+// Reads a file line by line through the console's ReadLine, each line copied into a text of its
+// own, and prints the number of lines; read_lines.sh times it against wc -l.
 #include <cstdio>
 #include <string>
 

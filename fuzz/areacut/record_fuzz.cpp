@@ -37,7 +37,7 @@ void Require(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using areacut::Coordinates;
   const std::string_view raw(reinterpret_cast<const char*>(data), size);
-  const std::string trimmed = textio::TrimRight(textio::TrimLeft(raw));
+  const std::string trimmed(textio::TrimBlanks(raw));
   std::size_t commas = 0;
   for (char c : trimmed) commas += c == ',';
 

@@ -37,8 +37,6 @@ void WriteCircleStart(RunState& state, const ArcRecord& record, std::string_view
   WriteRealGroup(state, " 40", record.radius);
 }
 
-double DxfAngle(double azimuth) { return AzimuthToDxfAngle(WrapAngle(azimuth)); }
-
 // An ARC running clockwise from azimuth begin to azimuth end: DXF arcs run the other way, so
 // the end gives the start angle.
 void WriteArc(RunState& state, const ArcRecord& record, double begin, double end) {

@@ -54,7 +54,7 @@ std::string PartHead(const RunState& state, const FitCurveRecord& record, std::s
   std::string head = "  0\r\n";
   head += type;
   head += "\r\n  8\r\n";
-  head += state.layer.name;
+  head += CurrentLayer(state).name;
   if (const std::string_view linetype = LinetypeValue(state, record.letter); !linetype.empty()) {
     head += "\r\n  6\r\n";
     head += linetype;

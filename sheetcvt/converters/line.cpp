@@ -29,9 +29,7 @@ LineRecord ReadLineRecord(RunState& state) {
 // A piece of a patterned line carries CONTINUOUS whatever its layer's linetype.
 void WritePiece(RunState& state, const LineRecord& record, const SurveyPoint& start,
                 const SurveyPoint& end) {
-  WriteEntityStart(state, "LINE");
-  WriteGroup(state, "  6", "CONTINUOUS");
-  EmitColour(state, record.head.colour);
+  WriteContinuousStart(state, "LINE", record.head.colour);
   WriteLineEnds(state, start, end);
 }
 

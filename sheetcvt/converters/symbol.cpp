@@ -37,9 +37,7 @@ SymbolRecord ReadSymbolRecord(RunState& state) {
 
 // Every symbol part but the point is drawn CONTINUOUS, whatever its layer's linetype.
 void WriteSymbolHeader(RunState& state, const SymbolRecord& record, std::string_view type) {
-  WriteEntityStart(state, type);
-  WriteGroup(state, "  6", "CONTINUOUS");
-  EmitColour(state, record.colour);
+  WriteContinuousStart(state, type, record.colour);
 }
 
 void WriteCircle(RunState& state, const SymbolRecord& record, double radius) {

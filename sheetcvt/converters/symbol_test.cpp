@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <memory>
 
 #include "sheetcvt/converter_harness.h"
 #include "sheetcvt/converters/converters.h"
@@ -184,28 +182,17 @@ TEST_F(SymbolConverter, PointCoordinatesArePrintedNumbersWithAnEExponent) {
   }
 }
 
-std::string RunCommand(const std::string& command) {
-  std::string output;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return output;
-  char buffer[256];
-  while (fgets(buffer, sizeof buffer, pipe.get()) != nullptr) output += buffer;
-  return output;
-}
-
 // What the mended coordinates are for: a DXF reader takes them as the values they stand for.
 TEST_F(SymbolConverter, PointWithAnExponentIsReadBackAsItsValue) {
-  if (RunCommand("/usr/bin/python3 -c 'import ezdxf' 2>&1 && echo ok").find("ok") ==
-      std::string::npos) {
-    GTEST_SKIP() << "ezdxf is not installed";
-  }
+  const std::string& python = tarnel_test::PythonWithEzdxf();
+  if (python.empty()) GTEST_SKIP() << "ezdxf is not installed";
   SymbolPayload symbol;
   symbol.code = "32", symbol.north = "12345678901234567", symbol.east = "0.07654321098765432";
   const Lines dxf = Convert(symbol);
   harness_.ExpectReadable(dxf, {{"POINT", 1}});
-  const std::string read = RunCommand(
-      "/usr/bin/python3 -c 'import ezdxf; p = ezdxf.readfile(\"check.dxf\").modelspace()[0]; "
-      "print(repr(p.dxf.location.x), repr(p.dxf.location.y))'");
+  const std::string read = tarnel_test::RunCommand(
+      python + " -c 'import ezdxf; p = ezdxf.readfile(\"check.dxf\").modelspace()[0]; "
+               "print(repr(p.dxf.location.x), repr(p.dxf.location.y))'").output;
   EXPECT_EQ("0.07654321098765432 1.234567890123457e+16\n", read);
 }
 

@@ -77,7 +77,7 @@ void WriteTextEntity(RunState& state, std::int16_t colour, const SurveyPoint& in
   WriteEntityStart(state, "TEXT");
   EmitColour(state, colour);
   WritePointGroups(state, " 10", " 20", insertion);
-  const double angle = AzimuthToDxfAngle(WrapAngle(azimuth));
+  const double angle = DxfAngle(azimuth);
   if (!std::isfinite(height) || !std::isfinite(angle)) {  // the groups before it stay written
     WriteRealGroup(state, " 40", height);
     WriteGroup(state, "  1", value);
