@@ -24,7 +24,7 @@ constexpr int kPointChannel = 3;
 constexpr int kProgressRow = 23;
 
 constexpr std::string_view kHelpText[] = {
-    "  AREACUT is used for extracting \"windows\" of points from a Tarnel",
+    "  AREACUT is used for extracting \" windows\" of points from a Tarnel",
     "  ASCII text point file created using format #5 in the CONVERT FILES",
     "  subprogram.  When supplying file names give the complete path of the file",
     "  such as   A:TEMP  or C:\\ZQ\\DATA\\TEMP  but DO NOT give the extension.",

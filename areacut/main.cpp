@@ -5,7 +5,7 @@ namespace {
 
 constexpr char kUsage[] =
     "Usage: areacut                 asks eight questions, then extracts the window\n"
-    "       areacut --help | --version\n"
+    "       areacut -h | --help | --version\n"
     "Copies the points inside a window of four named points from a Tarnel ASCII point\n"
     "file (NAME.asc) into a new point file, and lists their numbers in a .pts file.\n";
 

@@ -6,10 +6,11 @@ namespace {
 constexpr char kUsage[] =
     "Usage: markcvt                                   ask the six questions\n"
     "       markcvt SOURCE TARGET SCALE LEROY DIGITS LAYER [MODE]\n"
-    "       markcvt --help | --version\n"
+    "       markcvt -h | --help | --version\n"
     "Turns a Tarnel point file into a DXF file of POINT block inserts, on layers from\n"
-    "DC_LAYER in the current directory, after the layer table printed on TARNEL_PRINTER\n"
-    "(default ./printer.txt) has been reviewed and accepted.\n";
+    "DC_LAYER in the current directory, after the layer table printed on\n"
+    "TARNEL_PRINTER (default ./printer.txt) has been reviewed and accepted. To see\n"
+    "the table during the review, run tail -f on that file in a second terminal.\n";
 
 }  // namespace
 

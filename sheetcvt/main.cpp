@@ -6,9 +6,9 @@ namespace {
 constexpr char kUsage[] =
     "Usage: sheetcvt                          ask for the names and the scale\n"
     "       sheetcvt SOURCE OUTPUT [SCALE]    convert without questions\n"
-    "       sheetcvt --help | --version\n"
-    "Converts a Tarnel screen-entity file into a DXF file of entities, on the layers of\n"
-    "tnacadla.ndx in the current directory; entity.sub is left there too.\n";
+    "       sheetcvt -h | --help | --version\n"
+    "Converts a Tarnel screen-entity file into a DXF file of entities, on the layers\n"
+    "of tnacadla.ndx in the current directory; entity.sub is left there too.\n";
 
 }  // namespace
 

@@ -484,7 +484,7 @@ std::optional<int> AnswerInfoRequest(int argc, char** argv, std::string_view pro
                                      std::string_view usage) {
   if (argc != 2) return std::nullopt;
   const std::string_view request = argv[1];
-  if (request == "--help") {
+  if (request == "--help" || request == "-h") {
     std::fwrite(usage.data(), 1, usage.size(), stdout);
   } else if (request == "--version") {
     std::printf("%.*s (Tarnel export tools) %s\n", static_cast<int>(programName.size()),

@@ -230,8 +230,8 @@ class Console {
 // The command tail of a process: its arguments joined by single blanks.
 std::string CommandTail(int argc, char** argv);
 
-// A command line that is exactly "--help" or "--version": writes the usage (or the program name
-// and version) to stdout and gives exit status 0. Any other command line: nullopt, and the
+// A command line that is exactly "--help", "-h" or "--version": writes the usage (or the program
+// name and version) to stdout and gives exit status 0. Any other command line: nullopt, and the
 // program runs as it always has.
 std::optional<int> AnswerInfoRequest(int argc, char** argv, std::string_view programName,
                                      std::string_view usage);
