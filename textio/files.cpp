@@ -14,7 +14,7 @@
 #include <cstring>
 #include <vector>
 
-#include "textio/console.h"
+#include "textio/console.h"  // gBreakRequested
 #include "textio/error.h"
 
 #if defined(__SSE2__)

@@ -126,7 +126,8 @@ class FileChannels {
 
   // Takes the named file for this run alone, until the channels are destroyed: created when
   // missing, never through a symlink. Held by another run, it is "Permission denied", with the
-  // file untouched. Later openings of that name never follow a symlink either.
+  // file untouched. Later openings of that name never follow a symlink either. One file a run:
+  // once one is held, a second call changes nothing.
   void LockFile(std::string_view name);
 
   // A descriptor for appending to path (created when missing) outside the channels, as the
