@@ -1,5 +1,5 @@
-// Whole runs of markcvt: golden cases in-process, the source-as-target refusal, attribute
-// values read back by ezdxf, and the real program with keys piped.
+// Whole runs of markcvt: golden cases in-process, refusals of outputs that reach an input,
+// attribute values read back by ezdxf, and the real program with keys piped.
 #include "markcvt/markcvt.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +118,32 @@ TEST(Markcvt, RefusesATargetThatNamesTheSource) {
     EXPECT_EQ(1, RunMarkcvt(*console, std::string("pts.txt ") + target + " 50 .08 2"));
     EXPECT_EQ("File already open in markcvt", console.LogLines().back());
     EXPECT_EQ(before, ReadFileBytes("pts.txt"));
+  }
+}
+
+// The description table and the point file are read before anything is written: neither the
+// target nor the printer file may replace or extend them, whatever the spelling.
+TEST(Markcvt, NeitherTargetNorPrinterMayReachAFileTheRunHasRead) {
+  const struct {
+    const char* target;
+    const char* printer;
+  } cases[] = {
+      {"dc_layer", ""},          {"./DC_Layer", ""},         {"points.dxf", "pts.txt"},
+      {"points.dxf", "PTS.TXT"}, {"points.dxf", "DC_LAYER"}, {"points.dxf", "link.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.target) + ", printer " + c.printer);
+    TempDir temp;
+    WriteDosLines("DC_LAYER", {"IP,IRON PIN"});
+    WriteDosLines("pts.txt", kThreePoints);
+    fs::create_symlink("pts.txt", "link.txt");
+    const std::string table = ReadFileBytes("DC_LAYER"), points = ReadFileBytes("pts.txt");
+    auto console = MakeScriptedConsole("markcvt", {"N", "Y"}, c.printer);
+    EXPECT_EQ(1, RunMarkcvt(*console, std::string("pts.txt ") + c.target + " 50 .08 2"));
+    EXPECT_EQ("File already open in markcvt", console.LogLines().back());
+    EXPECT_EQ(table, ReadFileBytes("DC_LAYER"));
+    EXPECT_EQ(points, ReadFileBytes("pts.txt"));
+    EXPECT_FALSE(fs::exists("POINTS.DXF"));
   }
 }
 

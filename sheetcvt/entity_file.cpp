@@ -51,6 +51,9 @@ void CopyFitCurvePoints(RunState& state) {
 
 void TabulationPass(RunState& state) {
   textio::Console& console = state.console;
+  // entity.sub is this run's alone up to the end: a second run in the folder would write its
+  // own records into it while the DXF pass reads it.
+  console.LockFile("entity.sub");
   console.OpenChannel("entity.sub", textio::FileMode::kOutput, kOutputChannel);
   state.counters = {};
   console.MoveCursor(kCounterRow, 1);

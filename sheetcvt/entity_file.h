@@ -28,6 +28,8 @@ std::string_view AfterColon(std::string_view text);
 
 // Copies every record of a known kind from the source (open on the input channel, past the two
 // header lines) into entity.sub, counting them on row 13; ends with every channel closed.
+// entity.sub stays locked to this run from here to its end: while another run holds it, the
+// pass stops with "Permission denied" before writing anything.
 void TabulationPass(RunState& state);
 
 }  // namespace sheetcvt

@@ -40,8 +40,9 @@ void WriteScaleLine(RunState& state, std::string_view lead, std::string_view equ
   console.WriteItem(textio::kScreen, state.scale.feet ? "feet" : "meters", textio::Separator::kEnd);
 }
 
-// Asks for both names until the source holds something. Opening for appending creates a missing
-// file; the test then deletes exactly that name again, never the files a pattern would match.
+// Asks for both names until the source holds something. The test's opening for appending
+// creates a missing file; it then deletes exactly that name again, never the files a pattern
+// would match, and only where the test made or found an empty file there.
 void AskNames(RunState& state) {
   textio::Console& console = state.console;
   for (;;) {
@@ -49,15 +50,14 @@ void AskNames(RunState& state) {
         console.AskText("Name of source file (Complete path d:\\dir\\filename.TXF) ");
     state.outputName =
         console.AskText("Name of output file (Complete path d:\\dir\\filename.TXF) ");
-    console.OpenChannel(state.sourceName, textio::FileMode::kAppend, kInputChannel);
-    if (console.ChannelLength(kInputChannel) > 0) return;
+    const textio::Existence found = console.OpenForExistenceTest(state.sourceName, kInputChannel);
+    if (found == textio::Existence::kHoldsData) return;
     console.Beep();
     WriteEmptyLine(console);
     console.WriteItem(textio::kScreen, "!! File ");
     console.WriteItem(textio::kScreen, state.sourceName);
     console.WriteItem(textio::kScreen, " does not exist - Try again ....", textio::Separator::kEnd);
-    console.CloseChannel(kInputChannel);
-    console.DeleteFile(state.sourceName);
+    if (found == textio::Existence::kEmpty) console.DeleteFile(state.sourceName);
   }
 }
 

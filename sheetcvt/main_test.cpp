@@ -1,10 +1,12 @@
 // The real sheetcvt executable through pipes: a redirected run prints its screen as lines, a
-// failed one also tells stderr, and the exit status tells the two apart.
+// failed one also tells stderr, and the exit status tells the two apart; a second run in one
+// folder, and Ctrl+C while an output pipe waits for its reader.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "tests/test_support.h"
+#include "textio/files.h"
 
 namespace {
 
@@ -48,6 +50,28 @@ TEST_F(Executable, FailureExitsOneAndTellsStderr) {
   // Answers that run out are an error too, never a wait.
   EXPECT_EQ(1, Shell(binary_ + " >screen.log 2>errors.log </dev/null"));
   EXPECT_EQ("Input past end of file in sheetcvt\n", tarnel_test::ReadFileBytes("errors.log"));
+}
+
+// This process stands for a first run that holds entity.sub; the program is a second one.
+TEST_F(Executable, ASecondRunInTheFolderIsRefusedAndTellsStderr) {
+  tarnel_test::WriteFileBytes("entity.sub", "LN:\r\n");
+  textio::FileChannels firstRun;
+  firstRun.LockFile("entity.sub");
+  EXPECT_EQ(1, Shell(binary_ + " src.txf out.dxf 50 >screen.log 2>errors.log </dev/null"));
+  EXPECT_EQ("Permission denied in sheetcvt\n", tarnel_test::ReadFileBytes("errors.log"));
+  EXPECT_EQ("LN:\r\n", tarnel_test::ReadFileBytes("entity.sub"));
+  EXPECT_FALSE(fs::exists("OUT.DXF"));
+}
+
+// An output that is a pipe nobody reads waits in its open; Ctrl+C ends that wait with the break
+// report. SIGINT is sent once the tabulation pass has made entity.sub, until the program is gone.
+TEST_F(Executable, CtrlCEndsTheWaitForAPipeNobodyReads) {
+  ASSERT_EQ(0, Shell("mkfifo pipe"));
+  EXPECT_EQ(1, Shell("timeout 20 sh -c '" + binary_ +
+                     " src.txf pipe 50 >screen.log 2>errors.log </dev/null & program=$!; "
+                     "while [ ! -e entity.sub ]; do sleep 0.05; done; "
+                     "while kill -INT $program 2>/dev/null; do sleep 0.1; done; wait $program'"));
+  EXPECT_EQ("*Break*\n", tarnel_test::ReadFileBytes("errors.log"));
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ Console::Console(ConsoleSetup setup)
       sink_(std::move(setup.screenSink)),
       screenIsTerminal_(setup.screenIsTerminal),
       copyReportToStderr_(setup.copyReportToStderr),
-      printer_(std::make_unique<Printer>(std::move(setup.printerSetting))),
+      printer_(std::make_unique<Printer>(std::move(setup.printerSetting), files_)),
       files_() {}
 
 Console::~Console() = default;
@@ -436,6 +436,16 @@ std::string Console::NextKey(bool wait) {
 void Console::OpenChannel(std::string_view name, FileMode mode, int channel) {
   CheckBreak();
   files_.Open(name, mode, channel);
+}
+
+Existence Console::OpenForExistenceTest(std::string_view name, int channel) {
+  CheckBreak();
+  return files_.OpenForExistenceTest(name, channel);
+}
+
+void Console::LockFile(std::string_view name) {
+  CheckBreak();
+  files_.LockFile(name);
 }
 
 void Console::CloseChannel(int channel) {

@@ -173,6 +173,10 @@ class Console {
   // to case, a drive letter is "Path not found". Writing or appending a file already open on
   // another channel is "File already open", by file identity.
   void OpenChannel(std::string_view name, FileMode mode, int channel);
+  // The existence test of a source name; see FileChannels::OpenForExistenceTest.
+  Existence OpenForExistenceTest(std::string_view name, int channel);
+  // Takes the named file for this run alone; see FileChannels::LockFile.
+  void LockFile(std::string_view name);
   void CloseChannel(int channel);
   void CloseAll();
   // The next line: up to a CR (a following LF skipped), NUL bytes dropped, Ctrl+Z ending the

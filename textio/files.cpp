@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "textio/console.h"  // gBreakRequested
 #include "textio/error.h"
 
 #if defined(__SSE2__)
@@ -73,6 +75,58 @@ std::string JoinPath(const std::string& directory, std::string_view name) {
     if (stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) Fail(kPathNotFound);
   }
   Fail(kFileNotFound);
+}
+
+// The message is taken before the close, which may change errno.
+[[noreturn]] void CloseAndFail(int fd, std::string_view message) {
+  close(fd);
+  Fail(message);
+}
+
+FileIdentity IdentityOf(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+// open(2), tried again when a signal interrupts it, unless that was Ctrl+C: opening a pipe
+// that nobody reads waits until someone does, and the user must be able to stop it.
+int OpenInterruptibly(const std::string& path, int flags) {
+  for (;;) {
+    const int fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EINTR) return fd;
+    if (gBreakRequested) {
+      gBreakRequested = 0;
+      Fail(kBreak);
+    }
+  }
+}
+
+// The failure of opening path: a missing file or folder by its own message; a symlink met
+// where none is followed is refused by the file system, not a bad name.
+[[noreturn]] void FailOpen(const std::string& path, int error, bool noFollow) {
+  if (error == ENOENT) FailMissing(path);
+  if (error == ELOOP && noFollow) Fail("Path/File access error");
+  FailErrno(error);
+}
+
+// Opens path for appending. A missing file is created in the folder named, never through a
+// symlink: a symlink that leads nowhere gives -1 and dangling set, with nothing created.
+int OpenAppending(const std::string& path, bool noFollow, bool& dangling) {
+  const int follow = noFollow ? O_NOFOLLOW : 0;
+  for (int attempt = 0;; ++attempt) {
+    int fd = OpenInterruptibly(path, O_WRONLY | O_APPEND | follow);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    // O_EXCL creates nothing where the name is a symlink, wherever it leads.
+    fd = OpenInterruptibly(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW);
+    if (fd >= 0 || errno != EEXIST) return fd;
+    struct stat info;
+    if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+      dangling = true;
+      errno = ENOENT;
+      return -1;
+    }
+    // Something else took the name between the two opens: look again, a few times.
+    if (attempt == 3) return fd;
+  }
 }
 
 // DOS wildcard match, case-blind: "*" any run of characters, "?" any one character.
@@ -361,7 +415,10 @@ class FileChannels::File {
 };
 
 FileChannels::FileChannels() = default;
-FileChannels::~FileChannels() = default;
+
+FileChannels::~FileChannels() {
+  if (lock_.fd >= 0) close(lock_.fd);
+}
 
 FileChannels::File& FileChannels::Get(int channel) {
   if (channel < 1 || channel > kMaxFileChannel || !files_[channel]) Fail(kBadFileNameOrNumber);
@@ -371,41 +428,93 @@ FileChannels::File& FileChannels::Get(int channel) {
 void FileChannels::Open(std::string_view name, FileMode mode, int channel) {
   if (channel < 1 || channel > kMaxFileChannel) Fail(kBadFileNameOrNumber);
   if (files_[channel]) Fail(kFileAlreadyOpen);
-  std::string path = ResolveFileName(name);
+  const std::string path = ResolveFileName(name);
+  const bool noFollow = NoFollow(path);
   if (mode != FileMode::kInput) {
-    // Identity, not spelling: writing must never truncate a file another channel reads.
+    // The name's look first, so that a file in use is refused before the open can fail for
+    // another reason; the opened file is checked again below.
     struct stat info;
-    if (stat(path.c_str(), &info) == 0) {
-      for (const auto& file : files_) {
-        if (file && file->SameFile(info.st_dev, info.st_ino)) Fail(kFileAlreadyOpen);
-      }
-    }
+    if (stat(path.c_str(), &info) == 0 && InUse(IdentityOf(info), true)) Fail(kFileAlreadyOpen);
   }
-  int flags = O_RDONLY;
-  if (mode == FileMode::kOutput) flags = O_WRONLY | O_CREAT | O_TRUNC;
-  if (mode == FileMode::kAppend) flags = O_WRONLY | O_CREAT | O_APPEND;
   int fd;
-  do {
-    fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    if (errno == ENOENT) FailMissing(path);
-    FailErrno(errno);
+  if (mode == FileMode::kAppend) {
+    bool dangling = false;
+    fd = OpenAppending(path, noFollow, dangling);
+    if (dangling) FailMissing(path);
+  } else {
+    // An output is opened without emptying it: only a file that passes the checks is emptied.
+    const int flags = mode == FileMode::kInput ? O_RDONLY : O_WRONLY | O_CREAT;
+    fd = OpenInterruptibly(path, flags | (noFollow ? O_NOFOLLOW : 0));
   }
-  // The file's identity, for "File already open", from the same look that refuses a directory.
+  if (fd < 0) FailOpen(path, errno, noFollow);
+  Adopt(fd, mode, channel, true);
+}
+
+Existence FileChannels::OpenForExistenceTest(std::string_view name, int channel) {
+  if (channel < 1 || channel > kMaxFileChannel) Fail(kBadFileNameOrNumber);
+  if (files_[channel]) Fail(kFileAlreadyOpen);
+  const std::string path = ResolveFileName(name);
+  const bool noFollow = NoFollow(path);
+  bool dangling = false;
+  const int fd = OpenAppending(path, noFollow, dangling);
+  if (dangling) return Existence::kNothing;
+  if (fd < 0) FailOpen(path, errno, noFollow);
   struct stat info;
-  dev_t device = 0;
-  ino_t inode = 0;
-  if (fstat(fd, &info) == 0) {
-    if (S_ISDIR(info.st_mode)) {
-      close(fd);
-      Fail("Path/File access error");
-    }
-    device = info.st_dev;
-    inode = info.st_ino;
+  const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  Adopt(fd, FileMode::kAppend, channel, false);
+  if (Length(channel) > 0) return Existence::kHoldsData;
+  Close(channel);
+  return regular ? Existence::kEmpty : Existence::kNothing;
+}
+
+void FileChannels::Adopt(int fd, FileMode mode, int channel, bool checkReadFiles) {
+  struct stat info;
+  if (fstat(fd, &info) != 0) CloseAndFail(fd, FileErrorMessage(errno));
+  const FileIdentity identity = IdentityOf(info);
+  if (S_ISDIR(info.st_mode)) CloseAndFail(fd, "Path/File access error");
+  if (mode != FileMode::kInput && InUse(identity, checkReadFiles)) {
+    CloseAndFail(fd, kFileAlreadyOpen);
   }
-  files_[channel] =
-      std::make_unique<File>(fd, mode, device, inode, windows_[channel], writers_[channel]);
+  if (mode == FileMode::kOutput && S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0) {
+    CloseAndFail(fd, FileErrorMessage(errno));
+  }
+  if (mode == FileMode::kInput &&
+      std::find(readFiles_.begin(), readFiles_.end(), identity) == readFiles_.end()) {
+    readFiles_.push_back(identity);
+  }
+  files_[channel] = std::make_unique<File>(fd, mode, info.st_dev, info.st_ino, windows_[channel],
+                                           writers_[channel]);
+}
+
+bool FileChannels::InUse(FileIdentity identity, bool readFiles) const {
+  for (const auto& file : files_) {
+    if (file && file->SameFile(identity.device, identity.inode)) return true;
+  }
+  return readFiles && std::find(readFiles_.begin(), readFiles_.end(), identity) != readFiles_.end();
+}
+
+void FileChannels::LockFile(std::string_view name) {
+  if (lock_.fd >= 0) return;
+  const std::string path = ResolveFileName(name);
+  // Opened as an output is, without emptying it: the run that holds it may be reading it.
+  const int fd = OpenInterruptibly(path, O_WRONLY | O_CREAT | O_NOFOLLOW);
+  if (fd < 0) FailOpen(path, errno, true);
+  int result;
+  do {
+    result = flock(fd, LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  // What a locked file has always answered.
+  if (result != 0 && errno == EWOULDBLOCK) CloseAndFail(fd, "Permission denied");
+  // A file system without locks runs as before, one run at a time being the user's care there.
+  lock_ = {fd, path};
+}
+
+int FileChannels::OpenForAppending(const std::string& path) const {
+  const int fd = OpenInterruptibly(path, O_WRONLY | O_CREAT | O_APPEND);
+  if (fd < 0) return -1;
+  struct stat info;
+  if (fstat(fd, &info) == 0 && InUse(IdentityOf(info), true)) CloseAndFail(fd, kFileAlreadyOpen);
+  return fd;
 }
 
 void FileChannels::Close(int channel) {

@@ -8,11 +8,26 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace textio {
 
 inline constexpr int kMaxFileChannel = 15;  // file channels are numbered 1 to 15
 enum class FileMode { kInput, kOutput, kAppend };
+
+// What the existence test of a source name finds (see FileChannels::OpenForExistenceTest).
+enum class Existence {
+  kHoldsData,  // a file of at least one byte, left open for appending on the channel
+  kEmpty,      // an empty file, or a missing one the test created in its folder: to be deleted
+  kNothing,    // nothing to delete: a symlink that leads nowhere, an empty device or pipe
+};
+
+// A file as the file system knows it, whatever name reaches it.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
 
 // The path a DOS-style name stands for: "\" as "/", each component that does not exist exactly
 // replaced by an existing one that differs only in case. An empty name is "Bad file name or
@@ -97,9 +112,28 @@ class FileChannels {
   FileChannels(const FileChannels&) = delete;  // each open file works on its channel's window
   FileChannels& operator=(const FileChannels&) = delete;
 
+  // Opens the named file on a free channel. An output or an append that reaches, by any name
+  // or link, a file another channel holds or one this run has read is "File already open":
+  // checked on the opened file, before anything in it changes.
   void Open(std::string_view name, FileMode mode, int channel);
   void Close(int channel);  // flushes; a write failure is reported, the channel freed anyway
   void CloseAll();
+
+  // The existence test: opens the name for appending on the channel, a missing file created in
+  // the folder named and never through a symlink. Unless the file holds data, the channel is
+  // closed again. The test writes nothing, so a file read before may be tested.
+  Existence OpenForExistenceTest(std::string_view name, int channel);
+
+  // Takes the named file for this run alone, until the channels are destroyed: created when
+  // missing, never through a symlink. Held by another run, it is "Permission denied", with the
+  // file untouched. Later openings of that name never follow a symlink either. One file a run:
+  // once one is held, a second call changes nothing.
+  void LockFile(std::string_view name);
+
+  // A descriptor for appending to path (created when missing) outside the channels, as the
+  // printer file is; -1, with errno, when it cannot be opened. A file a channel holds or this
+  // run has read is "File already open", with nothing written.
+  int OpenForAppending(const std::string& path) const;
 
   // Appends bytes to a channel open for writing or appending.
   void Write(int channel, std::string_view bytes);
@@ -164,7 +198,17 @@ class FileChannels {
   }
   std::string_view SlowReadLineView(int channel);
   bool SlowAtEnd(int channel);
+  // Puts the opened descriptor on the channel; outputs are emptied only after the checks.
+  void Adopt(int fd, FileMode mode, int channel, bool checkReadFiles);
+  // A channel holds the file, or (with readFiles) this run has read it.
+  bool InUse(FileIdentity identity, bool readFiles) const;
+  bool NoFollow(const std::string& path) const { return lock_.fd >= 0 && path == lock_.path; }
   std::unique_ptr<File> files_[kMaxFileChannel + 1];
+  std::vector<FileIdentity> readFiles_;  // every file opened for reading in this run
+  struct Lock {
+    int fd = -1;
+    std::string path;
+  } lock_;
   static inline ReadWindow noWindow_;  // never written: its fast paths never succeed
   // In place, one load nearer every line than through the files.
   ReadWindow windows_[kMaxFileChannel + 1];

@@ -1,16 +1,21 @@
 // The printer: a file appended to, a device, or a command that each page is piped to.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 namespace textio {
 
+class FileChannels;
+
 class Printer {
  public:
-  // setting as TARNEL_PRINTER holds it: empty for ./printer.txt, a path, or "|command".
-  explicit Printer(std::string setting);
+  // setting as TARNEL_PRINTER holds it: empty for ./printer.txt, a path, or "|command". A
+  // printer file must not be one that the channels hold or have read ("File already open").
+  Printer(std::string setting, const FileChannels& files);
   ~Printer();
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;
@@ -24,9 +29,13 @@ class Printer {
 
  private:
   void Open();
+  void StartCommand();
+  // Closes the stream (and waits for the command); false when either failed.
+  bool Finish();
   std::string setting_;
+  const FileChannels& files_;
   std::FILE* out_ = nullptr;
-  bool piped_ = false;
+  pid_t command_ = -1;  // the running print job of a piped printer
 };
 
 }  // namespace textio
