@@ -360,7 +360,7 @@ class FileChannels::File {
     window.next = block;
     window.end = block + filled;
     const bool clean = !Holds(block, filled, '\0') && !Holds(block, filled, kCtrlZ) &&
-                       (window.lineEnd == '\r' || !Holds(block, filled, '\r'));
+                       !(crAfterLf_ && Holds(block, filled, '\r'));
     window.cleanEnd = clean ? window.end : window.next;
     return true;
   }
@@ -387,6 +387,7 @@ class FileChannels::File {
     if (!holdsCr) {
       window.lineEnd = '\n';
       window.follower = '\r';  // never in a clean block of such a file
+      crAfterLf_ = !CanLookAhead();
     }
     decided_ = true;
     return filled;
@@ -470,7 +471,8 @@ class FileChannels::File {
   std::unique_ptr<const char*[]> lineIndex_;
   std::optional<MemoryInput> memory_;
   std::size_t memoryAt_ = 0;
-  bool decided_ = false;  // whether the first block has told how lines end
+  bool decided_ = false;    // whether the first block has told how lines end
+  bool crAfterLf_ = false;  // a stream read by LFs may yet hold CRs, which are not clean
   bool eof_ = false;
   bool atCtrlZ_ = false;
 
