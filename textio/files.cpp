@@ -335,6 +335,7 @@ class FileChannels::File {
   }
 
   std::int64_t Length() {
+    if (memory_) return static_cast<std::int64_t>(memory_->bytes.size());
     struct stat info;
     if (fstat(fd_, &info) != 0) FailErrno(errno);
     std::int64_t size = info.st_size;

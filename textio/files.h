@@ -144,7 +144,8 @@ class FileChannels {
   // is decided here, everything else by the full rules. The line is a view: into the block
   // where it stands whole, else into the channel's own store. It holds until the next line is
   // read on the channel or the channel closes; AtEnd leaves it as it is. A line longer than
-  // kMaxTextLength is "String too long".
+  // kMaxTextLength is "String too long". A file without any CR is read by its LFs; a stream,
+  // which cannot be searched ahead, is judged by its first whole read block (32 KiB).
   std::string_view ReadLineView(int channel) {
     ReadWindow& window = WindowOf(channel);
     if (window.crs != window.crsEnd || (window.next < window.cleanEnd && IndexLineEnds(window))) {

@@ -179,6 +179,7 @@ TEST(LineNumbers, CountEveryLineWhicheverWayItIsRead) {
   files.OpenMemory({"a\r\nb\r\n"}, 1);
   EXPECT_EQ(0, files.LineNumber(1));
   files.OpenMemory({"x"}, 2);
+  EXPECT_EQ(1, files.Length(2));
   files.Open("/dev/null", FileMode::kOutput, 3);
   EXPECT_EQ("Bad file mode", FailureOf([&] { files.LineNumber(3); }));
   EXPECT_EQ("Bad file name or number", FailureOf([&] { files.LineNumber(4); }));
