@@ -94,8 +94,8 @@ TEST(ReadPointRecord, GivesTheLastRecordHoweverTheFileEnds) {
 }
 
 TEST(ReadPointRecord, LineFeedsAloneDoNotEndALine) {
-  // A file of bare LF ends is one line; its description holds the rest.
-  const std::vector<PointRecord> records = ReadAll("1,10,20,30,A\n2,11,21,31,B\n");
+  // In a file with CR line ends a bare LF is part of its line; the description holds the rest.
+  const std::vector<PointRecord> records = ReadAll("1,10,20,30,A\n2,11,21,31,B\n\r\n");
   ASSERT_EQ(1u, records.size());
   EXPECT_EQ("A\n2,11,21,31,B\n", records[0].description);
 }

@@ -179,16 +179,16 @@ class Console {
   void LockFile(std::string_view name);
   void CloseChannel(int channel);
   void CloseAll();
-  // The next line: up to a CR (a following LF skipped), NUL bytes dropped, Ctrl+Z ending the
-  // file. Reading past the end is "Input past end of file".
+  // The next line: up to a CR (a following LF skipped), or an LF in a file without any CR; NUL
+  // bytes dropped, Ctrl+Z ending the file. Reading past the end is "Input past end of file", a
+  // line longer than a text may be "String too long".
   std::string ReadLine(int channel);
   void ReadLine(int channel, std::string& line) {
     CheckBreak();
     files_.ReadLine(channel, line);
   }
   // The same line as a view, for readers of many lines that need no copy of their own. It holds
-  // until the next line is read on the channel, an AtEnd there that answers false, or the
-  // channel's close; an AtEnd that answers true leaves it as it is.
+  // until the next line is read on the channel or the channel's close; AtEnd leaves it as it is.
   std::string_view ReadLineView(int channel) {
     CheckBreak();
     return files_.ReadLineView(channel);
@@ -197,6 +197,8 @@ class Console {
     CheckBreak();
     return files_.AtEnd(channel);
   }
+  // The number of the last line read on an input channel (a line that failed to read counts).
+  std::int64_t LineNumber(int channel) { return files_.LineNumber(channel); }
   std::int32_t ChannelLength(int channel);
   // Deletes every file that the name's "*" and "?" match; none is "File not found".
   void DeleteFiles(std::string_view pattern);

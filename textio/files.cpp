@@ -12,10 +12,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "textio/console.h"  // gBreakRequested
 #include "textio/error.h"
+#include "textio/format.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -27,6 +29,7 @@ namespace {
 constexpr std::size_t kReadBlock = 32 * 1024;
 constexpr std::size_t kWriteBlock = 256 * 1024;
 constexpr char kCtrlZ = 26;
+constexpr std::string_view kStringTooLong = "String too long";
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -151,21 +154,33 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
-// Bit i set when p[i] is a CR, for the 64 bytes from p.
-std::uint64_t CarriageReturnMask(const char* p) {
+// Bit i set when p[i] is the byte, for the 64 bytes from p.
+std::uint64_t ByteMask(const char* p, char byte) {
 #if defined(__SSE2__)
-  const __m128i crs = _mm_set1_epi8('\r');
+  const __m128i wanted = _mm_set1_epi8(byte);
   auto marks = [&](int at) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
     return static_cast<std::uint64_t>(
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, crs))));
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted))));
   };
   return marks(0) | marks(16) << 16 | marks(32) << 32 | marks(48) << 48;
 #else
   std::uint64_t mask = 0;
-  for (int i = 0; i < 64; ++i) mask |= static_cast<std::uint64_t>(p[i] == '\r') << i;
+  for (int i = 0; i < 64; ++i) mask |= static_cast<std::uint64_t>(p[i] == byte) << i;
   return mask;
 #endif
+}
+
+bool Holds(const char* from, std::size_t size, char byte) {
+  return std::memchr(from, byte, size) != nullptr;
+}
+
+// Ctrl+C while a line is still arriving: "*Break*" now, not only once the line has come.
+void CheckBreak() {
+  if (gBreakRequested) {
+    gBreakRequested = 0;
+    Fail(kBreak);
+  }
 }
 
 }  // namespace
@@ -236,12 +251,13 @@ bool IndexLineEnds(ReadWindow& window) {
   const char** const last = window.index + kLineIndexCapacity - 64;  // room for one more run
   const char* const end = window.end - 1;  // the last byte's CR is the slow path's
   for (const char* p = window.next; p < end && out <= last; p += 64) {
-    std::uint64_t mask = CarriageReturnMask(p);
+    std::uint64_t mask = ByteMask(p, window.lineEnd);
     if (std::size_t left = static_cast<std::size_t>(end - p); left < 64) {
       mask &= (std::uint64_t{1} << left) - 1;
     }
     for (; mask != 0; mask &= mask - 1) *out++ = p + std::countr_zero(mask);
   }
+  window.linesBefore += window.crs - window.index;  // the lines taken from the index before
   window.crs = window.index;
   window.crsEnd = out;
   return out != window.index;
@@ -258,9 +274,11 @@ class FileChannels::File {
         window(channelWindow),
         writer(channelWriter) {
     if (mode_ == FileMode::kInput) {
-      buffer_.resize(kReadBlock + kReadSlack);
+      // Two blocks taken in turn: loading the next never touches the one the last line is in.
+      for (auto& block : blocks_) block = std::make_unique<char[]>(kReadBlock + kReadSlack);
       lineIndex_ = std::make_unique<const char*[]>(kLineIndexCapacity);
       window.index = lineIndex_.get();
+      window.crs = window.crsEnd = window.index;
     } else {
       buffer_.resize(kWriteBlock);
       writer.data = buffer_.data();
@@ -308,6 +326,12 @@ class FileChannels::File {
     if (result != 0 && mode_ != FileMode::kInput) FailErrno(errno);
   }
 
+  // Bytes from memory in place of the descriptor.
+  void ReadFrom(MemoryInput input) {
+    input.piece = std::clamp<std::size_t>(input.piece, 1, kReadBlock);
+    memory_ = std::move(input);
+  }
+
   bool AtEnd() {
     if (mode_ != FileMode::kInput) Fail(kBadFileMode);
     if (!Fill()) return true;
@@ -318,41 +342,53 @@ class FileChannels::File {
   void ReadLine(std::string& line) {
     if (AtEnd()) Fail(kInputPastEnd);
     line.clear();
-    window.crs = window.crsEnd = nullptr;  // next moves on here without the index
+    TakeIndex();           // next moves on here without the index
+    ++window.linesBefore;  // counted before it is whole, so that a failure can name it
     while (Fill()) {
+      CheckBreak();
       const char* begin = window.next;
       const char* end = window.end;
       if (window.cleanEnd == window.end) {
-        const char* cr = static_cast<const char*>(std::memchr(begin, '\r', end - begin));
+        const char* cr = static_cast<const char*>(std::memchr(begin, window.lineEnd, end - begin));
         if (cr == nullptr) {
-          line.append(begin, end);
+          Append(line, begin, end);
           window.next = end;
           continue;
         }
-        line.append(begin, cr);
+        Append(line, begin, cr);
         window.next = cr + 1;
         SkipLineFeed();
         return;
       }
       for (const char* p = begin; p < end; ++p) {
         char c = *p;
-        if (c == '\r') {
+        if (c == window.lineEnd) {
           window.next = p + 1;
+          CheckLength(line);
           SkipLineFeed();
           return;
         }
         if (c == kCtrlZ) {
           window.next = p;
           atCtrlZ_ = true;
+          CheckLength(line);
           return;
         }
         if (c != '\0') line.push_back(c);
       }
+      CheckLength(line);
       window.next = end;
     }
   }
 
+  // The number of the last line read: those before the index and those taken from it.
+  std::int64_t LineNumber() const {
+    if (mode_ != FileMode::kInput) Fail(kBadFileMode);
+    return window.linesBefore + (window.crs - window.index);
+  }
+
   std::int64_t Length() {
+    if (memory_) return static_cast<std::int64_t>(memory_->bytes.size());
     struct stat info;
     if (fstat(fd_, &info) != 0) FailErrno(errno);
     std::int64_t size = info.st_size;
@@ -366,27 +402,108 @@ class FileChannels::File {
     if (atCtrlZ_) return false;
     if (window.next < window.end) return true;
     if (eof_) return false;
-    window = ReadWindow{.index = lineIndex_.get()};
-    while (true) {
-      ssize_t got = read(fd_, buffer_.data(), kReadBlock);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) FailErrno(errno);
-      if (got == 0) {
-        eof_ = true;
-        return false;
+    TakeIndex();
+    window.next = window.end = window.cleanEnd = nullptr;
+    inUse_ ^= 1;  // the line last read may stand in the block just used
+    char* const block = blocks_[inUse_].get();
+    const std::size_t filled = decided_ ? ReadSome(block, kReadBlock) : ReadFirstBlock(block);
+    if (filled == 0) {
+      eof_ = true;
+      return false;
+    }
+    window.next = block;
+    window.end = block + filled;
+    const bool clean = !Holds(block, filled, '\0') && !Holds(block, filled, kCtrlZ) &&
+                       !(crAfterLf_ && Holds(block, filled, '\r'));
+    window.cleanEnd = clean ? window.end : window.next;
+    return true;
+  }
+
+  // The first block, and how the file's lines end: a file that holds no CR at all is a Unix
+  // text file, read by LFs (it holds no line end of the other kind to misread). A regular file
+  // is searched for a CR to its end; a stream cannot be looked ahead in, so its first whole
+  // block (all of it, when shorter) decides, and a CR after that is an ordinary byte of a line.
+  std::size_t ReadFirstBlock(char* block) {
+    std::size_t filled = ReadSome(block, kReadBlock);
+    bool holdsCr = Holds(block, filled, '\r');
+    if (!holdsCr && filled > 0) {
+      if (CanLookAhead()) {
+        holdsCr = RestHoldsCr(filled);
+      } else {
+        while (filled < kReadBlock && !eof_) {
+          const std::size_t more = ReadSome(block + filled, kReadBlock - filled);
+          eof_ = more == 0;
+          filled += more;
+        }
+        holdsCr = Holds(block, filled, '\r');
       }
-      std::size_t filled = static_cast<std::size_t>(got);
-      window.next = buffer_.data();
-      window.end = buffer_.data() + filled;
-      const bool clean = std::memchr(window.next, '\0', filled) == nullptr &&
-                         std::memchr(window.next, kCtrlZ, filled) == nullptr;
-      window.cleanEnd = clean ? window.end : window.next;
-      return true;
+    }
+    if (!holdsCr) {
+      window.lineEnd = '\n';
+      window.follower = '\r';  // never in a clean block of such a file
+      crAfterLf_ = !CanLookAhead();
+    }
+    decided_ = true;
+    return filled;
+  }
+
+  bool CanLookAhead() const {
+    if (memory_) return !memory_->streamed;
+    struct stat info;
+    return fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
+  }
+
+  // Whether a CR follows the first `from` bytes, read without moving the file's position.
+  bool RestHoldsCr(std::size_t from) {
+    if (memory_) return Holds(memory_->bytes.data() + from, memory_->bytes.size() - from, '\r');
+    char* const scratch = blocks_[inUse_ ^ 1].get();  // no line has been read yet
+    auto offset = static_cast<off_t>(from);
+    while (true) {
+      const ssize_t got = pread(fd_, scratch, kReadBlock, offset);
+      if (got < 0 && errno == EINTR) {
+        CheckBreak();
+        continue;
+      }
+      if (got < 0) FailErrno(errno);
+      if (got == 0) return false;
+      if (Holds(scratch, static_cast<std::size_t>(got), '\r')) return true;
+      offset += got;
     }
   }
 
+  // Up to `most` bytes of the source; 0 at its end.
+  std::size_t ReadSome(char* to, std::size_t most) {
+    if (memory_) {
+      const std::size_t n = std::min({most, memory_->piece, memory_->bytes.size() - memoryAt_});
+      std::memcpy(to, memory_->bytes.data() + memoryAt_, n);
+      memoryAt_ += n;
+      return n;
+    }
+    while (true) {
+      const ssize_t got = read(fd_, to, most);
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno != EINTR) FailErrno(errno);
+      CheckBreak();  // a stream that keeps the line waiting
+    }
+  }
+
+  // Folds the lines taken from the index into the count, and empties the index.
+  void TakeIndex() {
+    window.linesBefore += window.crs - window.index;
+    window.crs = window.crsEnd = window.index;
+  }
+
   void SkipLineFeed() {
-    if (Fill() && *window.next == '\n') ++window.next;
+    if (window.lineEnd == '\r' && Fill() && *window.next == '\n') ++window.next;
+  }
+
+  // No line grows past the text limit, however long the bytes run without a line end.
+  static void CheckLength(const std::string& line) {
+    if (line.size() > kMaxTextLength) Fail(kStringTooLong);
+  }
+  static void Append(std::string& line, const char* from, const char* to) {
+    if (line.size() + static_cast<std::size_t>(to - from) > kMaxTextLength) Fail(kStringTooLong);
+    line.append(from, to);
   }
 
   void WriteAll(std::string_view bytes) {
@@ -402,8 +519,14 @@ class FileChannels::File {
   FileMode mode_;
   dev_t device_;
   ino_t inode_;
-  std::string buffer_;
+  std::string buffer_;                 // of writing
+  std::unique_ptr<char[]> blocks_[2];  // of reading, taken in turn
+  int inUse_ = 0;
   std::unique_ptr<const char*[]> lineIndex_;
+  std::optional<MemoryInput> memory_;
+  std::size_t memoryAt_ = 0;
+  bool decided_ = false;    // whether the first block has told how lines end
+  bool crAfterLf_ = false;  // a stream read by LFs may yet hold CRs, which are not clean
   bool eof_ = false;
   bool atCtrlZ_ = false;
 
@@ -563,6 +686,16 @@ std::string_view FileChannels::SlowReadLineView(int channel) {
 }
 
 bool FileChannels::SlowAtEnd(int channel) { return Get(channel).AtEnd(); }
+
+std::int64_t FileChannels::LineNumber(int channel) { return Get(channel).LineNumber(); }
+
+void FileChannels::OpenMemory(MemoryInput input, int channel) {
+  if (channel < 1 || channel > kMaxFileChannel) Fail(kBadFileNameOrNumber);
+  if (files_[channel]) Fail(kFileAlreadyOpen);
+  files_[channel] =
+      std::make_unique<File>(-1, FileMode::kInput, 0, 0, windows_[channel], writers_[channel]);
+  files_[channel]->ReadFrom(std::move(input));
+}
 
 std::int32_t FileChannels::Length(int channel) {
   std::int64_t length = Get(channel).Length();

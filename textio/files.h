@@ -41,15 +41,20 @@ std::string_view FileErrorMessage(int error);
 struct ReadWindow {
   const char* next = nullptr;
   const char* end = nullptr;
-  // The end of the data when the block holds no NUL and no Ctrl+Z, otherwise its start: the
-  // common case of line reading takes only what lies before it.
+  // The end of the data when the block holds no NUL and no Ctrl+Z, and its line ends are known
+  // (and, in a file read by LFs, it holds no CR either); otherwise its start: the common case of
+  // line reading takes only what lies before it.
   const char* cleanEnd = nullptr;
-  // The CRs of a clean block at or after next, in order, as far as it has been indexed. The
-  // index is built for many lines in one sweep, so one line's end never waits on the scan of
-  // the line before it.
+  // The line ends of a clean block at or after next, in order, as far as it has been indexed.
+  // The index is built for many lines in one sweep, so one line's end never waits on the scan
+  // of the line before it.
   const char* const* crs = nullptr;
   const char* const* crsEnd = nullptr;
   const char** index = nullptr;  // room for kLineIndexCapacity entries
+  char lineEnd = '\r';           // CR, or LF in a Unix text file
+  char follower = '\n';          // skipped right after a line end; a CR after an LF never is
+  // Lines read on the channel before the first entry of the index.
+  std::int64_t linesBefore = 0;
 };
 
 inline constexpr std::size_t kLineIndexCapacity = 1024;
@@ -58,9 +63,9 @@ inline constexpr std::size_t kLineIndexCapacity = 1024;
 // 64-byte runs.
 inline constexpr std::size_t kReadSlack = 64;
 
-// Indexes the CRs of a clean window from next on, as many as the index holds, up to the end of
-// the data; a CR last in the block is left out, as its LF may begin the next block. False when
-// there is none.
+// Indexes the line ends of a clean window from next on, as many as the index holds, up to the
+// end of the data; one last in the block is left out, as the LF after a CR may begin the next
+// block. False when there is none.
 bool IndexLineEnds(ReadWindow& window);
 
 // Copies n bytes, kPiece <= n <= 2 kPiece, as a first and a last piece that may overlap.
@@ -96,6 +101,15 @@ inline void CopyLine(std::string& line, const char* from, std::size_t n) {
   if (line.size() != n) line.resize(n);
   CopyShortBytes(line.data(), from, n);
 }
+
+// Bytes that an input channel reads from memory instead of a file. Each read hands out at most
+// piece bytes (from 1 to a whole read block), as a pipe may; a streamed input cannot be looked
+// ahead in, as a pipe cannot, where the rest of the bytes can be as in a regular file.
+struct MemoryInput {
+  std::string bytes;
+  std::size_t piece = SIZE_MAX;
+  bool streamed = false;
+};
 
 // The output buffer of a channel open for writing or appending, with its line's column.
 struct WriteBuffer {
@@ -163,13 +177,15 @@ class FileChannels {
   // Lines are the hot path of every program: the common case (a whole line in a clean block)
   // is decided here, everything else by the full rules. The line is a view: into the block
   // where it stands whole, else into the channel's own store. It holds until the next line is
-  // read on the channel, an AtEnd there finds more data, or the channel closes.
+  // read on the channel or the channel closes; AtEnd leaves it as it is. A line longer than
+  // kMaxTextLength is "String too long". A file without any CR is read by its LFs; a stream,
+  // which cannot be searched ahead, is judged by its first whole read block (32 KiB).
   std::string_view ReadLineView(int channel) {
     ReadWindow& window = WindowOf(channel);
     if (window.crs != window.crsEnd || (window.next < window.cleanEnd && IndexLineEnds(window))) {
       const char* const begin = window.next;
       const char* const cr = *window.crs++;
-      window.next = cr + 1 + (cr[1] == '\n');
+      window.next = cr + 1 + (cr[1] == window.follower);
       return {begin, static_cast<std::size_t>(cr - begin)};
     }
     return SlowReadLineView(channel);
@@ -184,6 +200,11 @@ class FileChannels {
     if (window.crs != window.crsEnd || window.next < window.cleanEnd) return false;
     return SlowAtEnd(channel);
   }
+  // The number of the last line read on an input channel, from 1; 0 before the first. A line
+  // that failed to read counts: its number names it.
+  std::int64_t LineNumber(int channel);
+  // Opens an input channel on bytes held in memory, for tests and fuzzing of the read path.
+  void OpenMemory(MemoryInput input, int channel);
   std::int32_t Length(int channel);
 
   void DeleteMatching(std::string_view pattern);

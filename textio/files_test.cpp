@@ -7,6 +7,7 @@
 
 #include "tests/test_support.h"
 #include "textio/console.h"
+#include "textio/format.h"
 
 namespace textio {
 namespace {
@@ -53,10 +54,11 @@ TEST(FileLines, LineEndsNulAndCtrlZ) {
 
 TEST(FileLines, LinesCrossingReadBlocks) {
   TempDir dir;
-  std::string longLine(700 * 1024, 'x');
-  EXPECT_EQ((std::vector<std::string>{longLine, "b"}), ReadAll(longLine + "\r\nb"));
+  // A line as long as a text may be, across the first block's end.
+  std::string longLine(kMaxTextLength, 'x');
+  EXPECT_EQ((std::vector<std::string>{"a", longLine, "b"}), ReadAll("a\r\n" + longLine + "\r\nb"));
   // A CR at the end of one block and its LF at the start of the next.
-  std::string first(256 * 1024 - 1, 'y');
+  std::string first(32 * 1024 - 1, 'y');
   EXPECT_EQ((std::vector<std::string>{first, "z"}), ReadAll(first + "\r\nz\r\n"));
   // A Ctrl+Z far into the file, in a later block than the first.
   EXPECT_EQ((std::vector<std::string>{first, "z"}), ReadAll(first + "\r\nz\x1a" + "after"));
