@@ -47,49 +47,23 @@ std::string PlainSmallValue(std::string_view mantissa, std::string_view exponent
 
 }  // namespace
 
-// The value line is made from the number text where that text was written: the blank sign goes
-// and a point that leads the digits gets its zero. Only a text with an exponent is rebuilt. A
-// value that is not finite stops the run with "Overflow", as the system's arithmetic did before
-// a value left the 64-bit range.
-std::string_view RealValueLine(double value, RealLineRoom& room) {
-  if (!std::isfinite(value)) textio::Fail(textio::kOverflow);
-  char* const text = room.bytes + 1;
-  const std::size_t size = textio::WriteNumberText(value, text);
-  // The number text is a sign character and digits, never with a trailing blank.
-  std::string_view plain(text, size);
-  if (text[0] == ' ') {
-    if (text[1] == '.') {
-      text[0] = '0';
-    } else {
-      plain.remove_prefix(1);
-    }
-  } else if (text[1] == '.') {
-    room.bytes[0] = '-';
-    text[0] = '0';
-    plain = std::string_view(room.bytes, size + 1);
-  }
-  // An exponent of two or three digits and its sign end the text: "D" can stand only fourth
-  // or fifth from its end.
-  const std::size_t n = plain.size();
-  std::size_t d;
-  if (n >= 4 && plain[n - 4] == 'D') {
-    d = n - 4;
-  } else if (n >= 5 && plain[n - 5] == 'D') {
-    d = n - 5;
-  } else {
-    return plain;
-  }
-  const std::string_view mantissa = plain.substr(0, d);
-  const std::string_view exponent = plain.substr(d + 1);
-  room.rebuilt = exponent.front() == '+'
-                     ? PlainLargeValue(mantissa, static_cast<int>(textio::ParseNumber(exponent)))
-                     : PlainSmallValue(mantissa, exponent);
-  return room.rebuilt;
-}
-
+// A value that is not finite stops the run with "Overflow", as the system's arithmetic did
+// before a value left the 64-bit range.
 std::string FormatReal(double value) {
-  RealLineRoom room;
-  return std::string(RealValueLine(value, room));
+  if (!std::isfinite(value)) textio::Fail(textio::kOverflow);
+  std::string text(TrimBlanks(textio::NumberText(value)));
+  if (text.starts_with('.')) {
+    text.insert(0, 1, '0');
+  } else if (text.starts_with("-.")) {
+    text.insert(1, 1, '0');
+  }
+  const std::size_t d = text.find('D');
+  if (d == std::string::npos) return text;
+  const std::string_view mantissa = std::string_view(text).substr(0, d);
+  const std::string_view exponent = std::string_view(text).substr(d + 1);
+  return exponent.front() == '+'
+             ? PlainLargeValue(mantissa, static_cast<int>(textio::ParseNumber(exponent)))
+             : PlainSmallValue(mantissa, exponent);
 }
 
 std::string BitString(std::int16_t value, std::string_view count) {
@@ -119,21 +93,13 @@ void WriteGroup(RunState& state, std::string_view code, std::string_view value) 
 }
 
 void WriteRealGroup(RunState& state, std::string_view code, double value) {
-  RealLineRoom room;
-  WriteGroup(state, code, RealValueLine(value, room));
+  WriteGroup(state, code, FormatReal(value));
 }
 
 void WritePointGroups(RunState& state, std::string_view eastCode, std::string_view northCode,
                       const SurveyPoint& point) {
-  // A value that stops the run leaves the group before it in the file, as group by group.
-  if (!std::isfinite(point.east) || !std::isfinite(point.north)) {
-    WriteRealGroup(state, eastCode, point.east);
-    WriteRealGroup(state, northCode, point.north);
-    return;
-  }
-  RealLineRoom east, north;
-  state.console.WriteLines(kOutputChannel, {eastCode, RealValueLine(point.east, east), northCode,
-                                            RealValueLine(point.north, north)});
+  WriteRealGroup(state, eastCode, point.east);
+  WriteRealGroup(state, northCode, point.north);
 }
 
 void WriteLineEnds(RunState& state, const SurveyPoint& start, const SurveyPoint& end) {
@@ -142,7 +108,8 @@ void WriteLineEnds(RunState& state, const SurveyPoint& start, const SurveyPoint&
 }
 
 void WriteEntityStart(RunState& state, std::string_view type) {
-  state.console.WriteLines(kOutputChannel, {"  0", type, "  8", CurrentLayer(state).name});
+  WriteGroup(state, "  0", type);
+  WriteGroup(state, "  8", CurrentLayer(state).name);
 }
 
 void DxfPass(RunState& state) {
