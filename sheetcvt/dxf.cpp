@@ -54,10 +54,10 @@ struct RealLineRoom {
 
 // The value line is made in room, from the number text where that text was written: the blank
 // sign goes and a point that leads the digits gets its zero; only a text with an exponent is
-// rebuilt. Nearly every line of the DXF file is a real, and a string for each costs: whole runs
-// of bench/sheetcvt/run_bench.sh on the 180,000-record sheet take 17% longer that way (median
-// 410 ms against 350 ms). A value that is not finite stops the run with "Overflow", as the
-// system's arithmetic did before a value left the 64-bit range.
+// rebuilt. Nearly every line of the DXF file is a real: made as strings, trimmed and patched,
+// the value lines cost 17% of a whole run (bench/sheetcvt/compare_builds.py on the
+// 180,000-record sheet: median 393 ms against 337 ms). A value that is not finite stops the run
+// with "Overflow", as the system's arithmetic did before a value left the 64-bit range.
 std::string_view RealValueLine(double value, RealLineRoom& room) {
   if (!std::isfinite(value)) textio::Fail(textio::kOverflow);
   char* const text = room.bytes + 1;
