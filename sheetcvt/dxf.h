@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "textio/format.h"
-
 namespace sheetcvt {
 
 struct RunState;
@@ -17,16 +15,6 @@ struct SurveyPoint;
 // a small value that its number text writes with an exponent is cut to 14 characters and
 // written "0.0" below 2.777E-06. A value that is not finite is "Overflow".
 std::string FormatReal(double value);
-
-// Where RealValueLine builds a value line: the number text, with one byte before it for the
-// zero that a point leading the digits gets, and a string for the rare line that is rebuilt.
-struct RealLineRoom {
-  char bytes[textio::kNumberTextRoom + 1];
-  std::string rebuilt;
-};
-// The line FormatReal makes, built in room: for the writers of many values, which need no
-// string of their own. The view is into room.
-std::string_view RealValueLine(double value, RealLineRoom& room);
 
 // The base-2 digits of the value's low bits: a count text of "4" gives the 8 bits of its low
 // byte, "8" its 16 bits.
@@ -43,11 +31,13 @@ double WrapAngle(double angle);
 double DxfAngle(double azimuth);
 
 // --- Writing the DXF file on the output channel -------------------------------------------
+// Each group is written as it is made, so a value that stops the run leaves in the file exactly
+// the groups before it.
 // A group-code line (the code right-aligned in three characters, e.g. "  8") and a value line.
 void WriteGroup(RunState& state, std::string_view code, std::string_view value);
 // A group-code line and the value line FormatReal makes.
 void WriteRealGroup(RunState& state, std::string_view code, double value);
-// A point's easting and northing as two real groups in one step: " 10" and " 20", say.
+// A point's easting and northing as two real groups: " 10" and " 20", say.
 void WritePointGroups(RunState& state, std::string_view eastCode, std::string_view northCode,
                       const SurveyPoint& point);
 // The " 10"/" 20" groups of the start and the " 11"/" 21" groups of the end of a LINE.

@@ -18,26 +18,13 @@ int KindOfMarker(std::string_view line) {
   return -1;
 }
 
-std::array<char, 5> CounterField(std::int16_t value) {
-  std::array<char, 5> field;
-  field.fill(' ');
-  const bool negative = value < 0;
-  int magnitude = negative ? -static_cast<int>(value) : value;
-  std::size_t at = field.size();
-  do {
-    field[--at] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0 && at > 0);
-  // Five digits leave no room for the sign character, which the cut takes away.
-  if (negative && at > 0) field[at - 1] = '-';
-  return field;
-}
-
+// The counter right-aligned in five columns: the last five characters of five blanks and its
+// number text, so that a five-digit negative value loses its sign.
 void ShowCounter(RunState& state, Kind kind) {
   const int index = static_cast<int>(kind);
-  const std::array<char, 5> field = CounterField(state.counters[index]);
   state.console.MoveCursor(kCounterRow, kCounterColumns[index]);
-  state.console.WriteItem(textio::kScreen, std::string_view(field.data(), field.size()));
+  state.console.WriteItem(
+      textio::kScreen, textio::RightText("     " + textio::NumberText(state.counters[index]), 5));
 }
 
 namespace {

@@ -36,7 +36,7 @@ struct RunState {
   textio::Console& console;
   std::string sourceName;
   std::string outputName;
-  SheetScale scale;  // drawing scale and unit, from the header lines
+  SheetScale scale;     // drawing scale and unit, from the header lines
   float acadScale = 0;  // shown only; no value written depends on it
   LayerTable layers;
   LayerLookup layer;  // set by LookupLayer
@@ -47,9 +47,6 @@ struct RunState {
 // The kind whose marker the line is, or -1.
 int KindOfMarker(std::string_view line);
 
-// The last 5 characters of 5 blanks and the value's number text: the counter as row 13 shows it.
-// Made without the number text, since the counters change with every record.
-std::array<char, 5> CounterField(std::int16_t value);
 // Shows the kind's counter right-aligned in 5 columns at its place on row 13.
 void ShowCounter(RunState& state, Kind kind);
 // Adds 1 to (subtracts 1 from) the kind's counter and shows it; beyond 16 bits "Overflow".

@@ -48,22 +48,12 @@ FitCurveRecord ReadFitCurveRecord(RunState& state) {
   return record;
 }
 
-// The lines that open every part of the curve: "  0", the type, the layer, and the linetype and
-// colour groups where they differ from the layer's; joined by CR LF, without the last.
-std::string PartHead(const RunState& state, const FitCurveRecord& record, std::string_view type) {
-  std::string head = "  0\r\n";
-  head += type;
-  head += "\r\n  8\r\n";
-  head += CurrentLayer(state).name;
-  if (const std::string_view linetype = LinetypeValue(state, record.letter); !linetype.empty()) {
-    head += "\r\n  6\r\n";
-    head += linetype;
-  }
-  if (const std::string_view colour = ColourValue(state, record.colour); !colour.empty()) {
-    head += "\r\n 62\r\n";
-    head += colour;
-  }
-  return head;
+// How every part of the curve opens: "  0", the type, the layer, and the linetype and colour
+// groups where they differ from the layer's.
+void WritePartStart(RunState& state, const FitCurveRecord& record, std::string_view type) {
+  WriteEntityStart(state, type);
+  EmitLinetype(state, record.letter);
+  EmitColour(state, record.colour);
 }
 
 }  // namespace
@@ -72,22 +62,14 @@ void ConvertFitCurve(RunState& state) {
   CountDown(state, Kind::kFitCurve);
   const FitCurveRecord record = ReadFitCurveRecord(state);
   LookupLayer(state, record.key);
-  // Open and without a curve-fit flag: no " 70" group. Group by group, so that a letter or a
-  // colour that stops the run leaves the groups before it in the file.
-  WriteEntityStart(state, "POLYLINE");
-  EmitLinetype(state, record.letter);
-  EmitColour(state, record.colour);
+  // Open and without a curve-fit flag: no " 70" group.
+  WritePartStart(state, record, "POLYLINE");
   WriteGroup(state, " 66", "  1");
-  // The head of every VERTEX is the same, and the letter and colour have passed: made once,
-  // each point then goes out in one step. The points of the curves are most of a sheet.
-  textio::Console& console = state.console;
-  const std::string vertexHead = PartHead(state, record, "VERTEX");
   for (const SurveyPoint& point : record.points) {
-    RealLineRoom east, north;
-    console.WriteLines(kOutputChannel, {vertexHead, " 10", RealValueLine(point.east, east), " 20",
-                                        RealValueLine(point.north, north)});
+    WritePartStart(state, record, "VERTEX");
+    WritePointGroups(state, " 10", " 20", point);
   }
-  console.WriteLine(kOutputChannel, PartHead(state, record, "SEQEND"));
+  WritePartStart(state, record, "SEQEND");
 }
 
 }  // namespace sheetcvt

@@ -23,9 +23,11 @@ struct Lettering {
 // an unused number. A colour beyond 16 bits or a size beyond 32-bit reals is "Overflow".
 Lettering ReadLettering(RunState& state);
 
-// "L" and the Leroy size nearest below the lettering size (feet: size x 1000; meters: the
-// drawing size of the height), e.g. "L80".
-std::string TextStyleName(const RunState& state, float size, double height);
+// The style number of the lettering size, as a number text: feet, the size x 1000 ("Overflow"
+// beyond the 32-bit reals); meters, the whole part of the height at the drawing scale.
+std::string StyleNumber(const RunState& state, float size, double height);
+// "L" and the style number snapped to the Leroy sizes, e.g. "L80"; beyond 16 bits "Overflow".
+std::string TextStyleName(std::string_view styleNumber);
 
 // The start of the baseline: the reference corner moved 0.11 h along the azimuth, then 1.22 h
 // toward the bottom of the letters. A direction of -1 turns both moves round, for letters whose
@@ -36,8 +38,12 @@ SurveyPoint InsertionPoint(const SurveyPoint& corner, double azimuth, double hei
 // The text with every degree sign of the PC character set written the DXF way, "%%d".
 std::string DxfTextValue(std::string_view text);
 
-// One TEXT entity on the current layer, turned to the azimuth of its baseline.
-void WriteTextEntity(RunState& state, std::int16_t colour, const SurveyPoint& insertion,
-                     double height, std::string_view value, double azimuth, std::string_view style);
+// How a TEXT on the current layer opens: the entity start and the colour group. A TEXT takes
+// its linetype from its layer, so it carries no "  6" group.
+void WriteTextStart(RunState& state, std::int16_t colour);
+// The rest of the TEXT: where it stands, its height and value, the angle of the azimuth of its
+// baseline, and its style.
+void WriteTextBody(RunState& state, const SurveyPoint& insertion, double height,
+                   std::string_view value, double azimuth, std::string_view style);
 
 }  // namespace sheetcvt

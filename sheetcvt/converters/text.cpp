@@ -33,19 +33,20 @@ Lettering ReadLettering(RunState& state) {
   return lettering;
 }
 
-std::string TextStyleName(const RunState& state, float size, double height) {
+std::string StyleNumber(const RunState& state, float size, double height) {
   // In feet the style number is the size in thousandths, a 32-bit product; in meters it is the
   // whole part of the height at the drawing scale.
-  std::string number;
   if (state.scale.feet) {
     const float thousandths = size * 1000.0f;
     if (!std::isfinite(thousandths)) textio::Fail(textio::kOverflow);
-    number = textio::NumberText(thousandths);
-  } else {
-    number = textio::NumberText(std::floor(static_cast<double>(state.scale.drawingScale) * height));
+    return textio::NumberText(thousandths);
   }
+  return textio::NumberText(std::floor(static_cast<double>(state.scale.drawingScale) * height));
+}
+
+std::string TextStyleName(std::string_view styleNumber) {
   std::string style = "L";
-  style += SnapLeroySize(TrimBlanks(number));
+  style += SnapLeroySize(TrimBlanks(styleNumber));
   return style;
 }
 
@@ -70,26 +71,22 @@ std::string DxfTextValue(std::string_view text) {
   return value;
 }
 
-void WriteTextEntity(RunState& state, std::int16_t colour, const SurveyPoint& insertion,
-                     double height, std::string_view value, double azimuth,
-                     std::string_view style) {
-  // A TEXT takes its linetype from its layer: it carries no "  6" group.
+void WriteTextStart(RunState& state, std::int16_t colour) {
   WriteEntityStart(state, "TEXT");
   EmitColour(state, colour);
-  WritePointGroups(state, " 10", " 20", insertion);
-  const double angle = DxfAngle(azimuth);
-  if (!std::isfinite(height) || !std::isfinite(angle)) {  // the groups before it stay written
-    WriteRealGroup(state, " 40", height);
-    WriteGroup(state, "  1", value);
-    WriteRealGroup(state, " 50", angle);
-    return;
-  }
-  // The rest in one step: a text on an arc writes one TEXT for every letter.
-  RealLineRoom heightLine, angleLine;
-  state.console.WriteLines(kOutputChannel, {" 40", RealValueLine(height, heightLine), "  1", value,
-                                            " 50", RealValueLine(angle, angleLine), "  7", style});
 }
 
+void WriteTextBody(RunState& state, const SurveyPoint& insertion, double height,
+                   std::string_view value, double azimuth, std::string_view style) {
+  WritePointGroups(state, " 10", " 20", insertion);
+  WriteRealGroup(state, " 40", height);
+  WriteGroup(state, "  1", value);
+  WriteRealGroup(state, " 50", DxfAngle(azimuth));
+  WriteGroup(state, "  7", style);
+}
+
+// The TEXT opens before its style is made: a colour that stops the run comes before a style
+// number beyond 16 bits, and either leaves the groups before it in the file.
 void ConvertText(RunState& state) {
   CountDown(state, Kind::kText);
   const Lettering lettering = ReadLettering(state);
@@ -98,10 +95,11 @@ void ConvertText(RunState& state) {
   corner.east = ReadDoubleField(state);
   const double azimuth = ReadDoubleField(state);
   LookupLayer(state, lettering.key);
+  WriteTextStart(state, lettering.colour);
   const double height = GroundSize(state.scale, lettering.size);
-  WriteTextEntity(state, lettering.colour, InsertionPoint(corner, azimuth, height, 1), height,
-                  DxfTextValue(lettering.text), azimuth,
-                  TextStyleName(state, lettering.size, height));
+  const SurveyPoint insertion = InsertionPoint(corner, azimuth, height, 1);
+  const std::string style = TextStyleName(StyleNumber(state, lettering.size, height));
+  WriteTextBody(state, insertion, height, DxfTextValue(lettering.text), azimuth, style);
 }
 
 }  // namespace sheetcvt

@@ -161,22 +161,31 @@ TEST_F(TextConverter, UnusedLinesAreNotRead) {
   EXPECT_EQ(plain, Convert(text));
 }
 
-TEST_F(TextConverter, BadValuesStopTheRun) {
+// A TEXT is written in the order of its steps: its opening groups and colour, then the style,
+// then the rest. A failure leaves exactly the groups before it in the file.
+TEST_F(TextConverter, AFailureLeavesTheGroupsBeforeItsStep) {
+  const Lines opening = {"  0", "TEXT", "  8", "LETTERS"};
   const struct {
     TextPayload text;
     const char* message;
+    Lines left;  // the DXF lines in the file after the failure
   } cases[] = {
-      {{.colour = "40000"}, "Overflow"}, {{.colour = "16"}, "Subscript out of range"},
-      {{.size = "1E39"}, "Overflow"},    // beyond the 32-bit reals
-      {{.size = "40"}, "Overflow"},      // style number 40000 is beyond 16 bits
-      {{.north = "1E400"}, "Overflow"},  // beyond the 64-bit reals
-      {{.size = "3E38"}, "Overflow"},    // its thousandfold is beyond the 32-bit reals
+      {{.colour = "40000"}, "Overflow", {}},  // beyond 16 bits: before anything is written
+      {{.size = "1E39"}, "Overflow", {}},     // beyond the 32-bit reals
+      {{.north = "1E400"}, "Overflow", {}},   // beyond the 64-bit reals
+      {{.colour = "16"}, "Subscript out of range", opening},
+      {{.size = "40"}, "Overflow", opening},  // style number 40000 is beyond 16 bits
+      {{.colour = "5", .size = "40"}, "Overflow", {"  0", "TEXT", "  8", "LETTERS", " 62", " 3 "}},
+      {{.colour = "16", .size = "40"}, "Subscript out of range", opening},  // the colour first
+      {{.size = "3E38"}, "Overflow", opening},  // its thousandfold is beyond the 32-bit reals
   };
-  for (const auto& c : cases) EXPECT_EQ(c.message, Failure(c.text)) << c.message;
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.message, Failure(c.text)) << c.text.colour << " " << c.text.size;
+    EXPECT_EQ(c.left, harness_.Output()) << c.text.colour << " " << c.text.size;
+  }
 }
 
-// An azimuth whose angle leaves the 64-bit range stops the run at the " 50" group: the groups
-// before it are in the file, as each was written.
+// An azimuth whose angle leaves the 64-bit range stops the run at the " 50" group.
 TEST_F(TextConverter, AnAngleBeyondRangeStopsAtItsGroup) {
   EXPECT_EQ("Overflow", Failure({.azimuth = "1D308"}));
   const Lines dxf = harness_.Output();

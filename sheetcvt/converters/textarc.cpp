@@ -45,6 +45,8 @@ void ConvertTextArc(RunState& state) {
   LookupLayer(state, lettering.key);
 
   const double height = GroundSize(state.scale, lettering.size);
+  // The style number is made with the height, and snapped once the letters are known to fit.
+  const std::string styleNumber = StyleNumber(state, lettering.size, height);
   SurveyPoint letter =
       InsertionPoint(corner, TangentAt(centre, corner, direction).azimuth, height, direction);
   const Bearing baseline = TangentAt(centre, letter, direction);
@@ -56,14 +58,15 @@ void ConvertTextArc(RunState& state) {
   // Letters of no height all stand at the first insertion point.
   const double halfStep =
       spacing == 0 ? 0 : direction * std::atan(spacing / (2 * std::sqrt(radicand)));
-  const std::string style = TextStyleName(state, lettering.size, height);
+  const std::string style = TextStyleName(styleNumber);
 
   double azimuth = baseline.azimuth;
   for (char c : lettering.text) {
     // A blank writes nothing but takes its place on the arc.
     if (c != ' ') {
-      WriteTextEntity(state, lettering.colour, letter, height,
-                      DxfTextValue(std::string_view(&c, 1)), azimuth + halfStep, style);
+      WriteTextStart(state, lettering.colour);
+      WriteTextBody(state, letter, height, DxfTextValue(std::string_view(&c, 1)),
+                    azimuth + halfStep, style);
     }
     azimuth += halfStep;
     letter = PolarPoint(letter.north, letter.east, azimuth, spacing);

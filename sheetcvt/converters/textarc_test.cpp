@@ -167,6 +167,21 @@ TEST_F(TextArcConverter, RecordsWithoutLetterPositionsWriteNothing) {
   EXPECT_EQ(-2, harness_.state().counters[static_cast<int>(Kind::kTextArc)] + 1);
 }
 
+// The style number is made with the height, before the letter positions are known; it is
+// snapped to a Leroy size once they are. In each record the baseline lies about 0.11 heights
+// from the centre, too close for a chord of 1.1 heights.
+TEST_F(TextArcConverter, StyleNumberBeforeTheLettersAreFoundToFitItsSnapAfter) {
+  TextArcPayload beyondSingle;  // its thousandfold is beyond the 32-bit reals
+  beyondSingle.size = "3E38", beyondSingle.north = "1.83E40";
+  EXPECT_EQ("Overflow", harness_.RunFailure(ConvertTextArc, beyondSingle.ToLines()));
+  TextArcPayload beyondLeroy;  // style number 40000 is beyond 16 bits
+  beyondLeroy.size = "40", beyondLeroy.north = "2440";
+  EXPECT_EQ(Lines{}, Convert(beyondLeroy));
+  beyondLeroy.north = "10000";  // where the letters fit, the snap stops the run
+  EXPECT_EQ("Overflow", harness_.RunFailure(ConvertTextArc, beyondLeroy.ToLines()));
+  EXPECT_EQ(Lines{}, harness_.Output());
+}
+
 // Only the sign of the direction line counts; a digit after it does not scale anything.
 TEST_F(TextArcConverter, DirectionIsTheSignOfTheLineWithOneAppended) {
   TextArcPayload payload;
