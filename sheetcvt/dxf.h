@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "textio/format.h"
+#include "textio/number_text.h"
 
 namespace sheetcvt {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "textio/format.h"
+#include "textio/number_text.h"
 
 namespace sheetcvt {
 namespace {
