@@ -14,6 +14,8 @@ namespace textio {
 // The four value kinds are the four C++ types int16_t, int32_t, float and double; every call
 // names one of them exactly. Any other arithmetic type is refused at compile time, so no
 // implicit conversion can choose a kind.
+template <class T>
+concept Arithmetic = std::is_arithmetic_v<T>;
 
 // Sign character (blank or minus) followed by the digits; no trailing blank. Never depends on
 // the locale.
@@ -21,18 +23,16 @@ std::string NumberText(std::int16_t value);
 std::string NumberText(std::int32_t value);
 std::string NumberText(float value);
 std::string NumberText(double value);
-template <class T>
-requires std::is_arithmetic_v<T> std::string NumberText(T)
-= delete;
+template <Arithmetic T>
+std::string NumberText(T) = delete;
 
 // NumberText followed by one blank: the form of every number written as an item of a line.
 std::string PrintedNumberText(std::int16_t value);
 std::string PrintedNumberText(std::int32_t value);
 std::string PrintedNumberText(float value);
 std::string PrintedNumberText(double value);
-template <class T>
-requires std::is_arithmetic_v<T> std::string PrintedNumberText(T)
-= delete;
+template <Arithmetic T>
+std::string PrintedNumberText(T) = delete;
 
 // The room that any number text of a real needs: the sign, a point, 15 zeros and a digit, or
 // 16 digits and a point, or the sign, a digit, a point, 15 digits and a three-digit exponent;
@@ -59,9 +59,8 @@ struct NumberDigits {
 // 32-bit real, by the rule of number texts (first dropped digit 5 or more going up).
 NumberDigits NumberDigitsOf(double value);
 NumberDigits NumberDigitsOf(float value);
-template <class T>
-requires std::is_arithmetic_v<T> NumberDigits NumberDigitsOf(T)
-= delete;
+template <Arithmetic T>
+NumberDigits NumberDigitsOf(T) = delete;
 
 // The nearest integer, halves going to the even one; outside the kind's range "Overflow".
 std::int16_t ToInt16(double value);

@@ -338,6 +338,17 @@ TEST(NumberDigitsTest, TheDigitsAndExponentOfTheNumberText) {
   }
 }
 
+template <class T>
+concept HasNumberDigits = requires(T value) {
+  NumberDigitsOf(value);
+};
+
+TEST(NumberDigitsTest, OnlyTheTwoRealKindsAreAccepted) {
+  static_assert(HasNumberDigits<float> && HasNumberDigits<double>);
+  static_assert(!HasNumberDigits<std::int16_t> && !HasNumberDigits<std::int32_t>);
+  static_assert(!HasNumberDigits<long double> && !HasNumberDigits<unsigned>);
+}
+
 TEST(NumberDigitsTest, InfinityAndNotANumberHaveNoDigits) {
   EXPECT_EQ(0, NumberDigitsOf(std::numeric_limits<double>::infinity()).count);
   EXPECT_EQ(0, NumberDigitsOf(-std::numeric_limits<float>::infinity()).count);

@@ -45,9 +45,11 @@ double ParseNumber(std::string_view text) {
 }
 
 // Only an exponent, a radix prefix or some 300 digits take a number beyond the 64-bit range.
-// Eight bytes are looked at together (about twice as fast as byte by byte on areacut's first
-// pass, which checks every line so); the last word is the last eight bytes, which may look at
-// some bytes twice.
+// Eight bytes are looked at together, the last word being the last eight bytes (some bytes may
+// be looked at twice). areacut's first pass checks every line so: a whole areacut run on the
+// 180,000 points of bench/areacut takes 21.4 ms against 24.4 ms byte by byte (medians of
+// runs side by side), and BenchFirstPass of bench/areacut/record_bench.cpp 28 ns a line
+// against 43.
 bool CannotOverflow(std::string_view text) {
   constexpr std::size_t kShortText = 300;
   if (text.size() >= kShortText) return false;
