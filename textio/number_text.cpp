@@ -17,34 +17,6 @@
 namespace textio {
 namespace {
 
-__extension__ typedef unsigned __int128 Wide;
-
-// The digits of a number text: the characters of the kind's budget of digits, trailing zeros
-// included, the first digit in the lowest byte, of which count are shown; magnitude = the
-// shown digits x 10^exponent.
-struct DigitText {
-  Wide characters;
-  int count;
-  int exponent;
-};
-
-// Where the digits go: count of them shown, before the decimal point, and the form.
-struct Layout {
-  int count;
-  int before;
-  bool plain;
-};
-
-// A real taken apart for its number text: the sign character, and for a finite value other
-// than zero its rounded digits and their layout.
-struct RealParts {
-  char sign;
-  std::uint64_t magnitudeBits;
-  bool ordinary;  // finite and not zero
-  DigitText digits;
-  Layout layout;
-};
-
 template <int kBudget, char kExponentLetter>
 std::string RealText(double value, bool printed);
 template <int kBudget, char kExponentLetter>
@@ -92,6 +64,34 @@ std::string HexText(std::int32_t value) {
 }
 
 namespace {
+
+__extension__ typedef unsigned __int128 Wide;
+
+// The digits of a number text: the characters of the kind's budget of digits, trailing zeros
+// included, the first digit in the lowest byte, of which count are shown; magnitude = the
+// shown digits x 10^exponent.
+struct DigitText {
+  Wide characters;
+  int count;
+  int exponent;
+};
+
+// Where the digits go: count of them shown, before the decimal point, and the form.
+struct Layout {
+  int count;
+  int before;
+  bool plain;
+};
+
+// A real taken apart for its number text: the sign character, and for a finite value other
+// than zero its rounded digits and their layout.
+struct RealParts {
+  char sign;
+  std::uint64_t magnitudeBits;
+  bool ordinary;  // finite and not zero
+  DigitText digits;
+  Layout layout;
+};
 
 template <int kBudget>
 RealParts RealPartsOf(double value);
