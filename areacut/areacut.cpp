@@ -9,7 +9,9 @@
 
 #include "areacut/point_record.h"
 #include "areacut/window.h"
-#include "textio/format.h"
+#include "textio/number_text.h"
+#include "textio/parse_number.h"
+#include "textio/text_operations.h"
 
 namespace areacut {
 namespace {

@@ -3,10 +3,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "textio/error.h"
-#include "textio/format.h"
+#include "textio/number_text.h"
+#include "textio/parse_number.h"
+#include "textio/text_operations.h"
 
 namespace areacut {
 namespace {
@@ -19,50 +20,6 @@ std::int16_t PointNumber(double value) {
     if (whole == value) return whole;
   }
   return textio::ToInt16(value);
-}
-
-// The eight bytes at p as one word, in the machine's order: only whether any of them matches
-// is ever asked.
-std::uint64_t Word(const char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, 8);
-  return word;
-}
-
-// The top bit of every byte of the word that equals byte. The low seven bits of a byte are
-// added apart from its top bit, so no carry crosses into the next byte.
-std::uint64_t MatchBits(std::uint64_t word, char byte) {
-  constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7F;
-  const std::uint64_t x = word ^ (0x0101010101010101 * static_cast<unsigned char>(byte));
-  return ~(((x & kLow) + kLow) | x | kLow);
-}
-
-// Whether a byte of the word may start an exponent or a radix prefix. Every letter, E and D
-// among them, has the 0x40 bit, which digits, signs, points, commas and blanks lack; the radix
-// prefix & is the one other byte to look for. Other letters only cost their line the full
-// reading.
-bool HasNumberLetter(std::uint64_t word) {
-  return ((word & 0x4040404040404040) | MatchBits(word, '&')) != 0;
-}
-
-// Only an exponent, a radix prefix or some 300 digits take a number beyond the 64-bit range,
-// so fields without them always read. Eight bytes are looked at together; the last word is
-// the last eight bytes, which may look at some bytes twice.
-constexpr std::size_t kShortFields = 300;
-
-bool AlwaysRead(std::string_view fields) {
-  if (fields.size() >= kShortFields) return false;
-  if (fields.size() < 8) {
-    for (const char c : fields) {
-      if (HasNumberLetter(static_cast<unsigned char>(c))) return false;
-    }
-    return true;
-  }
-  bool letters = HasNumberLetter(Word(fields.data() + fields.size() - 8));
-  for (std::size_t position = 0; position + 8 <= fields.size(); position += 8) {
-    letters |= HasNumberLetter(Word(fields.data() + position));
-  }
-  return !letters;
 }
 
 // A short line fails at its missing comma, but only after the fields before it were read:
@@ -93,7 +50,7 @@ PointRecord CutPointRecord(std::string_view rawLine, Coordinates coordinates) {
     elevation = textio::ParseNumber(fields[3]);
   } else if (coordinates == Coordinates::kCheckOnly) {
     const std::size_t northStart = fields[0].size() + 1;
-    if (!AlwaysRead(line.substr(northStart, start - 1 - northStart))) {
+    if (!textio::CannotOverflow(line.substr(northStart, start - 1 - northStart))) {
       for (int index = 1; index < 4; ++index) textio::ParseNumber(fields[index]);
     }
   }

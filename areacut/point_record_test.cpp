@@ -9,7 +9,7 @@
 
 #include "tests/test_support.h"
 #include "textio/error.h"
-#include "textio/format.h"
+#include "textio/parse_number.h"
 
 namespace areacut {
 namespace {

@@ -5,7 +5,8 @@
 #include <limits>
 #include <utility>
 
-#include "textio/format.h"
+#include "textio/format_using.h"
+#include "textio/text_operations.h"
 
 namespace markcvt {
 namespace {

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
-#include "textio/format.h"
+#include "textio/number_text.h"
+#include "textio/parse_number.h"
+#include "textio/text_operations.h"
 
 namespace markcvt {
 namespace {

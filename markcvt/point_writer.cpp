@@ -5,7 +5,8 @@
 #include <array>
 #include <cstring>
 
-#include "textio/format.h"
+#include "textio/number_text.h"
+#include "textio/text_operations.h"
 
 namespace markcvt {
 namespace {

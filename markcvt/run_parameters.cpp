@@ -1,7 +1,8 @@
 // Taking markcvt's run parameters from the command line or the dialogue.
 #include "markcvt/run_parameters.h"
 
-#include "textio/format.h"
+#include "textio/number_text.h"
+#include "textio/parse_number.h"
 
 namespace markcvt {
 

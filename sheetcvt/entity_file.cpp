@@ -4,7 +4,8 @@
 
 #include "sheetcvt/run_state.h"
 #include "textio/console.h"
-#include "textio/format.h"
+#include "textio/format_using.h"
+#include "textio/text_operations.h"
 
 namespace sheetcvt {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "textio/format.h"
+#include "textio/text_operations.h"
 
 namespace textio {
 class Console;

@@ -8,7 +8,8 @@
 #include "sheetcvt/entity_file.h"
 #include "sheetcvt/run_state.h"
 #include "sheetcvt/sheetcvt.h"
-#include "textio/format.h"
+#include "textio/number_text.h"
+#include "textio/parse_number.h"
 
 namespace sheetcvt {
 

@@ -5,7 +5,8 @@
 #include "sheetcvt/entity_file.h"
 #include "textio/console.h"
 #include "textio/error.h"
-#include "textio/format.h"
+#include "textio/number_text.h"
+#include "textio/parse_number.h"
 
 namespace sheetcvt {
 

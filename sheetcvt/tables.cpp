@@ -9,7 +9,9 @@
 #include "sheetcvt/run_state.h"
 #include "textio/console.h"
 #include "textio/error.h"
-#include "textio/format.h"
+#include "textio/number_text.h"
+#include "textio/parse_number.h"
+#include "textio/text_operations.h"
 
 namespace sheetcvt {
 

@@ -9,9 +9,11 @@
 #include <thread>
 
 #include "textio/files.h"
-#include "textio/format.h"
+#include "textio/number_text.h"
+#include "textio/parse_number.h"
 #include "textio/printer.h"
 #include "textio/terminal.h"
+#include "textio/text_operations.h"
 
 namespace textio {
 namespace {

@@ -17,7 +17,7 @@
 
 #include "textio/console.h"  // gBreakRequested
 #include "textio/error.h"
-#include "textio/format.h"
+#include "textio/text_operations.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

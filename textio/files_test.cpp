@@ -7,7 +7,7 @@
 
 #include "tests/test_support.h"
 #include "textio/console.h"
-#include "textio/format.h"
+#include "textio/text_operations.h"
 
 namespace textio {
 namespace {

@@ -9,7 +9,7 @@
 #include "tests/test_support.h"
 #include "textio/console.h"
 #include "textio/files.h"
-#include "textio/format.h"
+#include "textio/text_operations.h"
 
 namespace textio {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "areacut/point_record.h"
-#include "textio/format.h"
+#include "textio/parse_number.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "textio/format.h"
+#include "textio/number_text.h"
+#include "textio/parse_number.h"
 
 namespace {
 

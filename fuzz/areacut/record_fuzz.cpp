@@ -11,7 +11,8 @@
 
 #include "areacut/point_record.h"
 #include "textio/error.h"
-#include "textio/format.h"
+#include "textio/parse_number.h"
+#include "textio/text_operations.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "fuzz/markcvt/fuzz_console.h"
 #include "markcvt/point_file.h"
 #include "textio/error.h"
-#include "textio/format.h"
+#include "textio/text_operations.h"
 
 namespace {
 

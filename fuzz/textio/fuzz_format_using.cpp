@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "textio/error.h"
-#include "textio/format.h"
+#include "textio/format_using.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 #include <string_view>
 
 #include "textio/error.h"
-#include "textio/format.h"
+#include "textio/number_text.h"
+#include "textio/parse_number.h"
 
 namespace {
 

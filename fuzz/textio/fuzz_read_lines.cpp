@@ -16,7 +16,7 @@
 
 #include "textio/error.h"
 #include "textio/files.h"
-#include "textio/format.h"
+#include "textio/text_operations.h"
 
 namespace {
 

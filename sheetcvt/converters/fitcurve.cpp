@@ -7,7 +7,7 @@
 #include "sheetcvt/dxf.h"
 #include "sheetcvt/tables.h"
 #include "textio/console.h"
-#include "textio/format.h"
+#include "textio/parse_number.h"
 
 namespace sheetcvt {
 

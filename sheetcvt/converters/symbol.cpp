@@ -6,7 +6,7 @@
 
 #include "sheetcvt/converters/converters.h"
 #include "sheetcvt/dxf.h"
-#include "textio/format.h"
+#include "textio/number_text.h"
 
 namespace sheetcvt {
 

@@ -10,7 +10,8 @@
 #include "sheetcvt/tables.h"
 #include "textio/console.h"
 #include "textio/error.h"
-#include "textio/format.h"
+#include "textio/number_text.h"
+#include "textio/text_operations.h"
 
 namespace sheetcvt {
 

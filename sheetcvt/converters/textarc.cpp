@@ -5,7 +5,7 @@
 #include "sheetcvt/converters/converters.h"
 #include "sheetcvt/converters/lettering.h"
 #include "sheetcvt/dxf.h"
-#include "textio/format.h"
+#include "textio/parse_number.h"
 
 namespace sheetcvt {
 
