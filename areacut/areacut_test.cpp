@@ -1,8 +1,8 @@
 // Whole areacut runs in-process on a scripted console, and one through the real program.
 //
-// A golden case in tests/data/areacut/CASE/ holds source.asc (written with CR LF), the eight
+// A golden case in tests/data/areacut/CASE/ holds in/source.asc (written with CR LF), the eight
 // answers (naming the source "source", the new point file "points" and the list "list"), the
-// expected list.pts and points.asc and, where present, the expected log of the screen.
+// expected/list.pts and expected/points.asc and, where present, the expected log.
 #include "areacut/areacut.h"
 
 #include <gtest/gtest.h>
@@ -58,14 +58,15 @@ class GoldenCase : public testing::TestWithParam<std::string> {};
 TEST_P(GoldenCase, WritesTheExpectedFiles) {
   const fs::path data = tarnel_test::DataDir() / "areacut" / GetParam();
   tarnel_test::TempDir temp;
-  WriteDosLines("source.asc", tarnel_test::ReadDataLines(data / "source.asc"));
+  WriteDosLines("source.asc", tarnel_test::ReadDataLines(data / "in" / "source.asc"));
   const Outcome outcome = RunWith(tarnel_test::ReadDataLines(data / "answers"));
   EXPECT_EQ(0, outcome.status);
-  EXPECT_EQ("", LineDiff(tarnel_test::ReadDataLines(data / "list.pts"), ReadDosLines("list.pts")));
-  EXPECT_EQ("",
-            LineDiff(tarnel_test::ReadDataLines(data / "points.asc"), ReadDosLines("points.asc")));
-  if (fs::exists(data / "log.txt")) {
-    EXPECT_EQ("", LineDiff(tarnel_test::ReadDataLines(data / "log.txt"), outcome.log));
+  EXPECT_EQ("", LineDiff(tarnel_test::ReadDataLines(data / "expected" / "list.pts"),
+                         ReadDosLines("list.pts")));
+  EXPECT_EQ("", LineDiff(tarnel_test::ReadDataLines(data / "expected" / "points.asc"),
+                         ReadDosLines("points.asc")));
+  if (fs::exists(data / "log")) {
+    EXPECT_EQ("", LineDiff(tarnel_test::ReadDataLines(data / "log"), outcome.log));
   }
 }
 

@@ -43,27 +43,27 @@ bool IsDxfName(std::string name) {
   return name.size() > 4 && name.substr(name.size() - 4) == ".dxf";
 }
 
-// A case folder holds input/ (copied with CR LF line ends into a fresh directory), command (the
-// command tail; none: the dialogue), script (answers and keys, one a line), expected/ (every
-// file the run must leave besides the inputs), screen (the log of the run) and status (none: 0).
+// A case folder holds in/ (copied with CR LF line ends into a fresh directory), command (the
+// command tail; none: the dialogue), answers (answers and keys, one a line), expected/ (every
+// file the run must leave besides the inputs), log (the log of the run) and status (none: 0).
 class GoldenCase : public testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenCase, WritesTheExpectedFiles) {
   const fs::path dir = CasesDir() / GetParam();
   TempDir temp;
   std::map<std::string, std::string> inputs;
-  for (const std::string& name : FileNames(dir / "input")) {
-    WriteDosLines(name, ReadDataLines(dir / "input" / name));
+  for (const std::string& name : FileNames(dir / "in")) {
+    WriteDosLines(name, ReadDataLines(dir / "in" / name));
     inputs[name] = ReadFileBytes(name);
   }
   const std::vector<std::string> command = ReadDataLinesIfPresent(dir / "command");
-  auto console = MakeScriptedConsole("markcvt", ReadDataLinesIfPresent(dir / "script"));
+  auto console = MakeScriptedConsole("markcvt", ReadDataLinesIfPresent(dir / "answers"));
   const int status = RunMarkcvt(*console, command.empty() ? "" : command.front());
 
   const std::vector<std::string> statusLines = ReadDataLinesIfPresent(dir / "status");
   EXPECT_EQ(statusLines.empty() ? 0 : std::stoi(statusLines.front()), status);
   EXPECT_EQ(0u, console.keyboard->Remaining()) << "script not used up";
-  EXPECT_EQ("", LineDiff(ReadDataLinesIfPresent(dir / "screen"), console.LogLines())) << "screen";
+  EXPECT_EQ("", LineDiff(ReadDataLinesIfPresent(dir / "log"), console.LogLines())) << "screen";
   std::set<std::string> expectedNames;
   for (const auto& [name, bytes] : inputs) {
     expectedNames.insert(name);

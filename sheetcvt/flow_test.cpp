@@ -1,8 +1,8 @@
 // Whole runs of sheetcvt, in-process on a scripted console, against the golden cases in
 // tests/data/sheetcvt/<case>/:
 //   in/        files put into the working directory first
-//   cmd        the command tail (absent: none, the dialogue)
-//   script     the answers, one a line
+//   command    the command tail (absent: none, the dialogue)
+//   answers    the answers, one a line
 //   expected/  files the run must leave, compared line by line
 //   screen     the screen at the end, rows 1 to the last one used
 //   log        what a redirected run prints
@@ -60,8 +60,8 @@ TEST_P(Golden, RunLeavesTheExpectedFilesScreenAndLog) {
   tarnel_test::TempDir work;
   if (fs::exists(caseDir / "in"))
     fs::copy(caseDir / "in", work.path(), fs::copy_options::recursive);
-  const Lines cmd = tarnel_test::ReadDataLinesIfPresent(caseDir / "cmd");
-  auto console = tarnel_test::MakeScriptedConsole("sheetcvt", tarnel_test::ReadDataLinesIfPresent(caseDir / "script"));
+  const Lines cmd = tarnel_test::ReadDataLinesIfPresent(caseDir / "command");
+  auto console = tarnel_test::MakeScriptedConsole("sheetcvt", tarnel_test::ReadDataLinesIfPresent(caseDir / "answers"));
 
   const int status = RunSheetcvt(*console, cmd.empty() ? "" : cmd.front());
 
