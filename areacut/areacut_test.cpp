@@ -1,8 +1,5 @@
-// Whole areacut runs in-process on a scripted console, and one through the real program.
-//
-// A golden case in tests/data/areacut/CASE/ holds source.asc (written with CR LF), the eight
-// answers (naming the source "source", the new point file "points" and the list "list"), the
-// expected list.pts and points.asc and, where present, the expected log of the screen.
+// Whole areacut runs besides its golden cases, in-process on a scripted console, and one through
+// the real program.
 #include "areacut/areacut.h"
 
 #include <gtest/gtest.h>
@@ -52,27 +49,6 @@ Lines ListFile(const Lines& numbers) {
 bool LogHas(const Outcome& outcome, const std::string& line) {
   return std::find(outcome.log.begin(), outcome.log.end(), line) != outcome.log.end();
 }
-
-class GoldenCase : public testing::TestWithParam<std::string> {};
-
-TEST_P(GoldenCase, WritesTheExpectedFiles) {
-  const fs::path data = tarnel_test::DataDir() / "areacut" / GetParam();
-  tarnel_test::TempDir temp;
-  WriteDosLines("source.asc", tarnel_test::ReadDataLines(data / "source.asc"));
-  const Outcome outcome = RunWith(tarnel_test::ReadDataLines(data / "answers"));
-  EXPECT_EQ(0, outcome.status);
-  EXPECT_EQ("", LineDiff(tarnel_test::ReadDataLines(data / "list.pts"), ReadDosLines("list.pts")));
-  EXPECT_EQ("",
-            LineDiff(tarnel_test::ReadDataLines(data / "points.asc"), ReadDosLines("points.asc")));
-  if (fs::exists(data / "log.txt")) {
-    EXPECT_EQ("", LineDiff(tarnel_test::ReadDataLines(data / "log.txt"), outcome.log));
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Areacut, GoldenCase,
-    testing::ValuesIn(tarnel_test::SubdirectoryNames(tarnel_test::DataDir() / "areacut")),
-    [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 TEST(Areacut, OnlyAYesIncludesPointsBelowElevationOne) {
   const Lines source = {"1,450,250,0,", "2,450,250,0.5,",   "3,450,250,-3,",

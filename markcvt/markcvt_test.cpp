@@ -1,32 +1,23 @@
-// Whole runs of markcvt: golden cases in-process, refusals of outputs that reach an input,
+// Whole runs of markcvt besides its golden cases: refusals of outputs that reach an input,
 // attribute values read back by ezdxf, and the real program with keys piped.
 #include "markcvt/markcvt.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <set>
 
 #include "tests/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using tarnel_test::DataDir;
 using tarnel_test::ExpectDxfReadable;
-using tarnel_test::FileNames;
 using tarnel_test::LineDiff;
 using tarnel_test::MakeScriptedConsole;
-using tarnel_test::ReadDataLines;
-using tarnel_test::ReadDataLinesIfPresent;
 using tarnel_test::ReadDosLines;
 using tarnel_test::ReadFileBytes;
 using tarnel_test::TempDir;
 using tarnel_test::WriteDosLines;
-
-fs::path CasesDir() { return DataDir() / "markcvt"; }
-
-std::vector<std::string> CaseNames() { return tarnel_test::SubdirectoryNames(CasesDir()); }
 
 // INSERT, ATTRIB and SEQEND counts of a point block file: three attributes per point.
 std::map<std::string, int> PointBlockCounts(const std::vector<std::string>& lines) {
@@ -37,67 +28,6 @@ std::map<std::string, int> PointBlockCounts(const std::vector<std::string>& line
   if (inserts == 0) return {};
   return {{"INSERT", inserts}, {"ATTRIB", 3 * inserts}, {"SEQEND", inserts}};
 }
-
-bool IsDxfName(std::string name) {
-  std::transform(name.begin(), name.end(), name.begin(), ::tolower);
-  return name.size() > 4 && name.substr(name.size() - 4) == ".dxf";
-}
-
-// A case folder holds input/ (copied with CR LF line ends into a fresh directory), command (the
-// command tail; none: the dialogue), script (answers and keys, one a line), expected/ (every
-// file the run must leave besides the inputs), screen (the log of the run) and status (none: 0).
-class GoldenCase : public testing::TestWithParam<std::string> {};
-
-TEST_P(GoldenCase, WritesTheExpectedFiles) {
-  const fs::path dir = CasesDir() / GetParam();
-  TempDir temp;
-  std::map<std::string, std::string> inputs;
-  for (const std::string& name : FileNames(dir / "input")) {
-    WriteDosLines(name, ReadDataLines(dir / "input" / name));
-    inputs[name] = ReadFileBytes(name);
-  }
-  const std::vector<std::string> command = ReadDataLinesIfPresent(dir / "command");
-  auto console = MakeScriptedConsole("markcvt", ReadDataLinesIfPresent(dir / "script"));
-  const int status = RunMarkcvt(*console, command.empty() ? "" : command.front());
-
-  const std::vector<std::string> statusLines = ReadDataLinesIfPresent(dir / "status");
-  EXPECT_EQ(statusLines.empty() ? 0 : std::stoi(statusLines.front()), status);
-  EXPECT_EQ(0u, console.keyboard->Remaining()) << "script not used up";
-  EXPECT_EQ("", LineDiff(ReadDataLinesIfPresent(dir / "screen"), console.LogLines())) << "screen";
-  std::set<std::string> expectedNames;
-  for (const auto& [name, bytes] : inputs) {
-    expectedNames.insert(name);
-    EXPECT_EQ(bytes, ReadFileBytes(name)) << name << " was changed";
-  }
-  for (const std::string& name : FileNames(dir / "expected")) {
-    expectedNames.insert(name);
-    if (!fs::exists(name)) {
-      ADD_FAILURE() << name << " was not written";
-      continue;
-    }
-    const std::vector<std::string> expected = ReadDataLines(dir / "expected" / name);
-    EXPECT_EQ("", LineDiff(expected, ReadDosLines(name))) << name;
-    if (IsDxfName(name)) ExpectDxfReadable(name, PointBlockCounts(expected), false);
-  }
-  const std::vector<std::string> left = FileNames(temp.path());
-  EXPECT_EQ(std::vector<std::string>(expectedNames.begin(), expectedNames.end()), left)
-      << "files left in the directory";
-
-  if (HasFailure()) {
-    // What the run left, for a look at the difference or for a deliberate new expectation.
-    const fs::path actual = fs::path(testing::TempDir()) / "markcvt-actual" / GetParam();
-    fs::remove_all(actual);
-    fs::create_directories(actual);
-    for (const std::string& name : left) {
-      if (!inputs.count(name)) fs::copy_file(name, actual / name);
-    }
-    std::ofstream(actual / "screen") << *console.log;
-    ADD_FAILURE() << "the run's files are in " << actual;
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Markcvt, GoldenCase, testing::ValuesIn(CaseNames()),
-                         [](const auto& info) { return info.param; });
 
 const std::vector<std::string> kThreePoints = {
     "PT,NORTH,EAST,ELEV,DESC",

@@ -102,20 +102,28 @@ std::vector<std::string> SplitAt(std::string_view bytes, std::string_view separa
   return pieces;
 }
 
-std::vector<std::string> ReadDosLines(const fs::path& path) {
-  std::vector<std::string> lines = SplitAt(ReadFileBytes(path), "\r\n");
+std::vector<std::string> DosLines(std::string_view bytes, std::string_view what) {
+  std::vector<std::string> lines = SplitAt(bytes, "\r\n");
   for (const std::string& line : lines) {
-    if (line.find('\n') != std::string::npos) ADD_FAILURE() << "lone LF in " << path;
+    if (line.find('\n') != std::string::npos) ADD_FAILURE() << "lone LF in " << what;
+  }
+  return lines;
+}
+
+std::vector<std::string> ReadDosLines(const fs::path& path) {
+  return DosLines(ReadFileBytes(path), path.string());
+}
+
+std::vector<std::string> DataLines(std::string_view bytes) {
+  std::vector<std::string> lines = SplitAt(bytes, "\n");
+  for (std::string& line : lines) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
   }
   return lines;
 }
 
 std::vector<std::string> ReadDataLines(const fs::path& path) {
-  std::vector<std::string> lines = SplitAt(ReadFileBytes(path), "\n");
-  for (std::string& line : lines) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-  }
-  return lines;
+  return DataLines(ReadFileBytes(path));
 }
 
 std::vector<std::string> ReadDataLinesIfPresent(const fs::path& path) {

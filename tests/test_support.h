@@ -71,9 +71,14 @@ void WriteDosLines(const std::filesystem::path& path, const std::vector<std::str
 // The pieces of bytes between separators: a last piece without one is kept, and a final
 // separator gives no empty piece after it.
 std::vector<std::string> SplitAt(std::string_view bytes, std::string_view separator);
-// The file split at CR LF (a last line without its end is kept); fails the test on a lone LF.
+// The bytes split at CR LF (a last line without its end is kept); fails the test on a lone LF,
+// naming what the bytes are.
+std::vector<std::string> DosLines(std::string_view bytes, std::string_view what);
+// DosLines of the file.
 std::vector<std::string> ReadDosLines(const std::filesystem::path& path);
-// The lines of a text file of the test data tree, split at LF (a CR before it dropped).
+// The bytes split at LF, a CR before it dropped: how the test data tree holds its text.
+std::vector<std::string> DataLines(std::string_view bytes);
+// DataLines of the file.
 std::vector<std::string> ReadDataLines(const std::filesystem::path& path);
 // ReadDataLines of a file that may be missing; none then.
 std::vector<std::string> ReadDataLinesIfPresent(const std::filesystem::path& path);
