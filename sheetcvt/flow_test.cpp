@@ -66,7 +66,7 @@ TEST_P(Golden, RunLeavesTheExpectedFilesScreenAndLog) {
   const Lines cmd = tarnel_test::ReadDataLinesIfPresent(caseDir / "cmd");
   auto console = tarnel_test::MakeScriptedConsole("sheetcvt", tarnel_test::ReadDataLinesIfPresent(caseDir / "script"));
 
-  const int status = RunSheetcvt(*console, cmd.empty() ? "" : cmd.front());
+  const int status = sheetcvt::Run(*console, cmd.empty() ? "" : cmd.front());
 
   const Lines statusText = tarnel_test::ReadDataLinesIfPresent(caseDir / "status");
   const int expectedStatus = statusText.empty() ? 0 : std::stoi(statusText.front());
@@ -132,7 +132,7 @@ TEST_F(Folder, AnOutputThatReachesAFileTheRunHasReadIsRefusedAndTheFileKept) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.commandTail.empty() ? "the dialogue" : c.commandTail);
     auto console = tarnel_test::MakeScriptedConsole("sheetcvt", c.script);
-    EXPECT_EQ(1, RunSheetcvt(*console, c.commandTail));
+    EXPECT_EQ(1, sheetcvt::Run(*console, c.commandTail));
     EXPECT_TRUE(Holds(console.LogLines(), "File already open in sheetcvt"));
     EXPECT_EQ(source, tarnel_test::ReadFileBytes("src.txf"));
     EXPECT_EQ(table, tarnel_test::ReadFileBytes("tnacadla.ndx"));
@@ -147,13 +147,13 @@ TEST_F(Folder, ASecondRunInTheFolderIsRefusedBeforeItTouchesEntitySub) {
     textio::FileChannels firstRun;
     firstRun.LockFile("entity.sub");
     auto console = tarnel_test::MakeScriptedConsole("sheetcvt", {});
-    EXPECT_EQ(1, RunSheetcvt(*console, "src.txf out.dxf 50"));
+    EXPECT_EQ(1, sheetcvt::Run(*console, "src.txf out.dxf 50"));
     EXPECT_TRUE(Holds(console.LogLines(), "Permission denied in sheetcvt"));
     EXPECT_EQ("LN:\r\n", tarnel_test::ReadFileBytes("entity.sub"));
     EXPECT_FALSE(fs::exists("OUT.DXF"));
   }
   auto console = tarnel_test::MakeScriptedConsole("sheetcvt", {});
-  EXPECT_EQ(0, RunSheetcvt(*console, "src.txf out.dxf 50"));
+  EXPECT_EQ(0, sheetcvt::Run(*console, "src.txf out.dxf 50"));
   EXPECT_TRUE(fs::exists("OUT.DXF"));
 }
 
@@ -164,7 +164,7 @@ TEST_F(Folder, DialogueOnASymlinkThatLeadsNowhereCreatesAndDeletesNothing) {
   fs::create_symlink("elsewhere/gone.txf", "gone.txf");
   auto console = tarnel_test::MakeScriptedConsole(
       "sheetcvt", {"gone.txf", "out.dxf", "nosuch.txf", "out.dxf", "src.txf", "out.dxf", "50"});
-  EXPECT_EQ(0, RunSheetcvt(*console, ""));
+  EXPECT_EQ(0, sheetcvt::Run(*console, ""));
   for (const char* name : {"gone.txf", "nosuch.txf"}) {
     EXPECT_TRUE(Holds(console.LogLines(),
                       std::string("!! File ") + name + " does not exist - Try again ...."))
