@@ -1,5 +1,6 @@
-// The flow of areacut: help text, eight questions, a pass that finds the window limits and a
-// pass that copies the points inside the window.
+// The flow of areacut: its phases in the order they run (help text, eight questions, a pass
+// that finds the window limits, a pass that copies the points inside the window), then the
+// program made of them.
 #include "areacut/areacut.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ constexpr std::string_view kHelpText[] = {
 };
 
 struct RunParameters {
-  float includeZero = 0;  // 1 when points of elevation below 1 are copied too
+  bool includeZero = false;  // points of elevation below 1 are copied too
   std::string sourceFile;
   std::string pointFile;
   std::string listFile;
@@ -67,7 +68,7 @@ RunParameters AskRunParameters(Console& console) {
   RunParameters run;
   const std::string includeZero =
       console.AskText("Do you wish to include points with ZERO elevations ? (Y/N) ", kPlain);
-  run.includeZero = textio::UpperCase(includeZero) == "Y" ? 1.0f : 0.0f;
+  run.includeZero = textio::UpperCase(includeZero) == "Y";
   console.EndLine(kScreen);
   const std::string source = console.AskText("Name of source .ASC file ? ", kPlain);
   if (source.empty()) console.EndProgram();
@@ -87,6 +88,7 @@ RunParameters AskRunParameters(Console& console) {
 // Opens the source for the first pass. A missing or empty source gets this program's own
 // message instead of the run-time error report, so only those two failures are caught.
 void OpenSourceOrEnd(Console& console, const std::string& sourceFile) {
+  console.EndLine(kScreen);
   bool found = true;
   try {
     console.OpenChannel(sourceFile, FileMode::kInput, kSourceChannel);
@@ -104,6 +106,8 @@ void OpenSourceOrEnd(Console& console, const std::string& sourceFile) {
 // The first pass reads the whole file, so a bad record anywhere stops the program before any
 // output file exists. Only the few records the finder wants have their coordinates read.
 WindowLimits FindWindowLimits(Console& console, const RunParameters& run) {
+  console.EndLine(kScreen);
+  console.WriteLine(kScreen, "Searching for window limits - Please wait !");
   WindowFinder finder(run.northPoint, run.southPoint, run.westPoint, run.eastPoint);
   while (!console.AtEnd(kSourceChannel)) {
     const std::string_view line = console.ReadLineView(kSourceChannel);
@@ -134,7 +138,7 @@ void ShowProgress(Console& console, std::string_view numberText) {
 // Whether the second pass copies the point: inside the window, with an elevation that passes.
 // The first pass has checked every field of the source, so a value is read only when the
 // tests before it have passed: one left unread holds no error.
-bool IsCopied(const PointRecord& point, const WindowLimits& window, float includeZero) {
+bool IsCopied(const PointRecord& point, const WindowLimits& window, bool includeZero) {
   return window.ContainsNorthing(textio::ParseNumber(point.northText)) &&
          window.ContainsEasting(textio::ParseNumber(point.eastText)) &&
          PassesElevation(includeZero, textio::ParseNumber(point.elevationText));
@@ -166,22 +170,18 @@ void ExtractWindow(Console& console, const RunParameters& run, const WindowLimit
   console.CloseChannel(kPointChannel);
 }
 
-void Areacut(Console& console) {
-  ShowHelp(console);
-  console.CloseAll();
-  const RunParameters run = AskRunParameters(console);
-  console.EndLine(kScreen);
-  OpenSourceOrEnd(console, run.sourceFile);
-  console.EndLine(kScreen);
-  console.WriteLine(kScreen, "Searching for window limits - Please wait !");
-  const WindowLimits window = FindWindowLimits(console, run);
-  ExtractWindow(console, run, window);
-  console.WriteLine(kScreen, "Finished");
-}
-
 }  // namespace
-}  // namespace areacut
 
-int RunAreacut(textio::Console& console, const std::string& /*commandTail*/) {
-  return console.Run([&] { areacut::Areacut(console); });
+int Run(textio::Console& console, const std::string& /*commandTail*/) {
+  return console.Run([&] {
+    ShowHelp(console);
+    console.CloseAll();
+    const RunParameters run = AskRunParameters(console);
+    OpenSourceOrEnd(console, run.sourceFile);
+    const WindowLimits window = FindWindowLimits(console, run);
+    ExtractWindow(console, run, window);
+    console.WriteLine(kScreen, "Finished");
+  });
 }
+
+}  // namespace areacut

@@ -6,6 +6,10 @@
 
 #include "textio/console.h"
 
+namespace areacut {
+
 // Runs the whole dialogue and both passes on the console; areacut takes no arguments, so the
 // command tail is not read. Returns the exit status: 0 at a normal end, 1 after an error report.
-int RunAreacut(textio::Console& console, const std::string& commandTail);
+int Run(textio::Console& console, const std::string& commandTail);
+
+}  // namespace areacut

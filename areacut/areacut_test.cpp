@@ -26,7 +26,7 @@ struct Outcome {
 
 Outcome RunWith(const Lines& answers) {
   auto console = tarnel_test::MakeScriptedConsole("areacut", answers);
-  const int status = RunAreacut(*console, "");
+  const int status = areacut::Run(*console, "");
   return {status, console.LogLines()};
 }
 
@@ -142,7 +142,7 @@ TEST(Areacut, MissingOrEmptySourceIsReportedAndNothingWritten) {
 TEST(Areacut, EmptySourceNameEndsSilently) {
   tarnel_test::TempDir temp;
   auto console = tarnel_test::MakeScriptedConsole("areacut", Answers("Y", ""));
-  EXPECT_EQ(0, RunAreacut(*console, ""));
+  EXPECT_EQ(0, areacut::Run(*console, ""));
   EXPECT_EQ(6u, console.keyboard->Remaining());
   const Lines log = console.LogLines();
   ASSERT_FALSE(log.empty());

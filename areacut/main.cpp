@@ -14,5 +14,5 @@ constexpr char kUsage[] =
 int main(int argc, char** argv) {
   if (auto status = textio::AnswerInfoRequest(argc, argv, "areacut", kUsage)) return *status;
   auto console = textio::Console::ForProcess("areacut");
-  return RunAreacut(*console, textio::CommandTail(argc, argv));
+  return areacut::Run(*console, textio::CommandTail(argc, argv));
 }

@@ -14,20 +14,16 @@ WindowFinder::WindowFinder(double northPoint, double southPoint, double westPoin
 
 bool WindowFinder::Wants(std::int16_t number) const {
   for (const Side& side : sides_) {
-    if (!side.found && number == side.value) return true;
+    if (!side.limit && number == side.pointNumber) return true;
   }
   return false;
 }
 
 void WindowFinder::Notice(const PointRecord& point) {
-  // The found flag keeps the first occurrence: a stored negated limit may itself equal a later
-  // point number (a south point at north 0.5 stores 1, one at north 1.5 stores 0), and
-  // matching it again would take the limit from an unrelated point.
+  // The first record of a side's number gives its limit; later records of that number change
+  // nothing.
   const auto take = [&](Side& side, double limit) {
-    if (!side.found && point.number == side.value) {
-      side.value = -limit;
-      side.found = true;
-    }
+    if (!side.limit && point.number == side.pointNumber) side.limit = limit;
   };
   take(sides_[kNorth], std::floor(point.north) + 1);
   take(sides_[kSouth], std::floor(point.north) - 1);
@@ -36,15 +32,12 @@ void WindowFinder::Notice(const PointRecord& point) {
 }
 
 WindowLimits WindowFinder::Limits() const {
-  return {std::fabs(sides_[kNorth].value), std::fabs(sides_[kSouth].value),
-          std::fabs(sides_[kWest].value), std::fabs(sides_[kEast].value)};
+  const auto limit = [](const Side& side) {
+    return std::fabs(side.limit.value_or(side.pointNumber));
+  };
+  return {limit(sides_[kNorth]), limit(sides_[kSouth]), limit(sides_[kWest]), limit(sides_[kEast])};
 }
 
-bool PassesElevation(float includeZero, double elevation) {
-  // The test starts from the flag, so a set flag passes every point, negative ones included.
-  float test = includeZero;
-  if (static_cast<double>(includeZero) + elevation >= 1) test = 1;
-  return test == 1;
-}
+bool PassesElevation(bool includeZero, double elevation) { return includeZero || elevation >= 1; }
 
 }  // namespace areacut

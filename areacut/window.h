@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "areacut/point_record.h"
 
@@ -26,27 +27,27 @@ struct WindowLimits {
 
 // The first pass: the four answered point numbers become limits, each from the first record
 // carrying that number, widened to floor + 1 to the north and east and floor - 1 to the south
-// and west. A number not in the file is taken as the limit itself.
+// and west. A number not in the file is taken as the limit itself. Limits are never negative:
+// a negative one changes sign.
 class WindowFinder {
  public:
   WindowFinder(double northPoint, double southPoint, double westPoint, double eastPoint);
   // Whether Notice would take anything from a record of this number.
   bool Wants(std::int16_t number) const;
   void Notice(const PointRecord& point);
-  // Every value made positive: a negative coordinate changes sign.
   WindowLimits Limits() const;
 
  private:
   struct Side {
-    double value;  // the answered point number, then the negated limit once found
-    bool found = false;
+    double pointNumber;  // as answered
+    std::optional<double> limit = std::nullopt;
   };
   enum { kNorth, kSouth, kWest, kEast };
   std::array<Side, 4> sides_;
 };
 
-// With zero elevations included (includeZero 1) every point passes; without (0), only points
-// of elevation 1 or more.
-bool PassesElevation(float includeZero, double elevation);
+// With zero elevations included every point passes, negative ones too; without, only points of
+// elevation 1 or more.
+bool PassesElevation(bool includeZero, double elevation);
 
 }  // namespace areacut

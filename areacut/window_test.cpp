@@ -48,9 +48,8 @@ TEST(WindowFinder, FirstOccurrenceOfANumberSetsTheLimit) {
                      Point(1, 900, 0), Point(2, 100, 0), Point(3, 0, 50), Point(4, 0, 900)}));
 }
 
-TEST(WindowFinder, StoredLimitEqualToALaterPointNumberIsNotMatchedAgain) {
-  // A south point at north 0.5 stores 1 and one at 1.5 stores 0 while they wait for the
-  // absolute value; later points 1 and 0 must not replace them.
+TEST(WindowFinder, LimitEqualToALaterPointNumberIsNotReplaced) {
+  // Limits of 0 and 1, as a later point's number could be: points 1 and 0 leave them alone.
   ExpectLimits(
       0, 1, 0, 1,
       Find(WindowFinder(7, 8, 9, 7), {Point(7, -0.5, -1.5), Point(8, 0.5, 0), Point(9, 0, 1.5),
@@ -95,8 +94,8 @@ TEST(PassesElevation, BelowOneNeedsZeroElevationsIncluded) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.elevation);
-    EXPECT_EQ(c.without, PassesElevation(0, c.elevation));
-    EXPECT_EQ(c.with, PassesElevation(1, c.elevation));
+    EXPECT_EQ(c.without, PassesElevation(false, c.elevation));
+    EXPECT_EQ(c.with, PassesElevation(true, c.elevation));
   }
 }
 

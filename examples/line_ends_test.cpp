@@ -52,11 +52,11 @@ JobResult ConvertSampleJob(const std::function<std::string(std::string name, std
     EXPECT_EQ(0u, console.keyboard->Remaining()) << name << ": answers left over";
     result.screens += *console.log;
   };
-  run(sheetcvt::RunSheetcvt, "sheetcvt", {}, "falcon.txf sheet.dxf 50");
+  run(sheetcvt::Run, "sheetcvt", {}, "falcon.txf sheet.dxf 50");
   // The demo's review: edit row 17 to the layer TREE, no name check, then accept.
-  run(RunMarkcvt, "markcvt", {"Y", "17", "TREE", "N", "Y"},
+  run(markcvt::Run, "markcvt", {"Y", "17", "TREE", "N", "Y"},
       "falcon.txt points.dxf 50 0.08 2 MISC 1", "layers.prn");
-  run(RunAreacut, "areacut", {"N", "falcon", "lot7", "lot7", "7", "4", "3", "4"}, "");
+  run(areacut::Run, "areacut", {"N", "falcon", "lot7", "lot7", "7", "4", "3", "4"}, "");
   for (const std::string& name : tarnel_test::FileNames(".")) {
     if (std::find(std::begin(kInputs), std::end(kInputs), name) == std::end(kInputs)) {
       result.files[name] = ReadFileBytes(name);

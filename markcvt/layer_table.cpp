@@ -1,6 +1,7 @@
 // Building, sorting, printing and reviewing the layer table.
 #include "markcvt/layer_table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -93,10 +94,13 @@ int LayerTable::Append(LayerRow row) {
   return RowCount();
 }
 
-void LayerTable::Exchange(int a, int b) {
-  std::swap(rows_[a - 1], rows_[b - 1]);
-  rowByName_[rows_[a - 1].oldName] = a;
-  rowByName_[rows_[b - 1].oldName] = b;
+void LayerTable::SortByOldName() {
+  // Old names are unique (a row is made only for a name the table lacks), so ascending order
+  // leaves every row one place, whichever sort puts it there.
+  std::sort(rows_.begin(), rows_.end(), [](const LayerRow& a, const LayerRow& b) {
+    return textio::CompareText(a.oldName, b.oldName) < 0;
+  });
+  for (int r = 1; r <= RowCount(); ++r) rowByName_[Row(r).oldName] = r;
 }
 
 std::optional<int> LayerTable::Find(std::string_view oldName) const {
@@ -138,19 +142,6 @@ void BuildLayerTable(textio::Console& console, int channel, const DescriptionTab
     console.WriteItem(kScreen, known->second.mapped ? record->key : row.oldName, Separator::kZone);
     console.WriteItem(kScreen, row.oldName, Separator::kZone);
     console.WriteItem(kScreen, row.elementCount, Separator::kEnd);
-  }
-}
-
-void SortLayerTable(LayerTable& table) {
-  const int n = table.RowCount();
-  for (int i = 1; i <= n; ++i) {
-    int smallest = i;
-    for (int j = i; j <= n; ++j) {
-      if (textio::CompareText(table.Row(j).oldName, table.Row(smallest).oldName) < 0) {
-        smallest = j;
-      }
-    }
-    if (smallest != i) table.Exchange(i, smallest);
   }
 }
 

@@ -34,9 +34,12 @@ class LayerTable {
   void Rename(int r, std::string newName) { rows_[r - 1].newName = std::move(newName); }
   // Adds one point to the row; past 32767 points "Overflow".
   void CountPoint(int r);
-  // The new row's number; a 261st row is "Subscript out of range".
+  // The new row's number; a 261st row is "Subscript out of range". The old name must not be in
+  // the table yet.
   int Append(LayerRow row);
-  void Exchange(int a, int b);
+  // Moves whole rows into ascending order of old name, bytes compared unsigned, a name before
+  // the longer names it begins.
+  void SortByOldName();
   std::optional<int> Find(std::string_view oldName) const;
 
  private:
@@ -51,9 +54,6 @@ std::optional<int> FindLayerRow(const LayerTable& table, std::string_view name);
 // its layer key (made when new, preset to the default layer when unmapped), one screen line each.
 void BuildLayerTable(textio::Console& console, int channel, const DescriptionTable& descriptions,
                      const std::string& defaultLayer, LayerTable& table);
-
-// Selection sort into ascending order of old name, bytes compared unsigned.
-void SortLayerTable(LayerTable& table);
 
 // The listing on the printer, ended by a form feed.
 void PrintLayerTable(textio::Console& console, const LayerTable& table);

@@ -19,23 +19,23 @@ std::vector<std::string> OldNames(const LayerTable& table) {
   return names;
 }
 
-TEST(SortLayerTable, OrdersByUnsignedBytesShorterFirst) {
+TEST(LayerTableSort, OrdersByUnsignedBytesShorterFirst) {
   LayerTable table;  // STATION
   for (const char* name : {"EP", "EPV", "EP_1", "2A", "$X", "-R", "\xC9T", "E"}) {
     table.Append({name, 1, ""});
   }
-  SortLayerTable(table);
+  table.SortByOldName();
   EXPECT_EQ(
       (std::vector<std::string>{"$X", "-R", "2A", "E", "EP", "EPV", "EP_1", "STATION", "\xC9T"}),
       OldNames(table));
 }
 
-TEST(SortLayerTable, MovesWholeRowsAndKeepsThemFindable) {
+TEST(LayerTableSort, MovesWholeRowsAndKeepsThemFindable) {
   LayerTable table;
   table.Append({"TREE", 7, "VEG"});
   table.Append({"EP", 3, ""});
   table.Append({"CURB", 2, "KERB"});
-  SortLayerTable(table);
+  table.SortByOldName();
   ASSERT_EQ((std::vector<std::string>{"CURB", "EP", "STATION", "TREE"}), OldNames(table));
   EXPECT_EQ(2, table.Row(1).elementCount);
   EXPECT_EQ("KERB", table.Row(1).newName);

@@ -17,5 +17,5 @@ constexpr char kUsage[] =
 int main(int argc, char** argv) {
   if (auto status = textio::AnswerInfoRequest(argc, argv, "markcvt", kUsage)) return *status;
   auto console = textio::Console::ForProcess("markcvt");
-  return RunMarkcvt(*console, textio::CommandTail(argc, argv));
+  return markcvt::Run(*console, textio::CommandTail(argc, argv));
 }

@@ -1,4 +1,4 @@
-// The flow of markcvt, phase by phase.
+// The flow of markcvt: its phases in the order they run, then the program made of them.
 #include "markcvt/markcvt.h"
 
 #include "markcvt/layer_table.h"
@@ -16,6 +16,8 @@ constexpr int kMaxArguments = 10;
 constexpr std::string_view kBanner =
     "         Tarnel / Ostra  Point Import Generator for DXF Files";
 
+// Any argument makes the run unattended; the banner follows the arguments, so one that cannot be
+// held is reported before it.
 RunParameters TakeRunParameters(textio::Console& console, const std::string& commandTail) {
   const std::vector<std::string> arguments = textio::SplitCommandLine(commandTail, kMaxArguments);
   if (!arguments.empty()) {
@@ -37,23 +39,27 @@ DescriptionTable LoadDescriptions(textio::Console& console) {
   return descriptions;
 }
 
-void Markcvt(textio::Console& console, const std::string& commandTail) {
-  console.CloseAll();
-  console.ClearScreen();
+LayerTable BuildLayers(textio::Console& console, const RunParameters& parameters,
+                       const DescriptionTable& descriptions) {
   LayerTable layers;
-  const RunParameters parameters = TakeRunParameters(console, commandTail);
-  const DescriptionTable descriptions = LoadDescriptions(console);
-
   console.OpenChannel(parameters.sourceName, FileMode::kInput, kInputChannel);
   BuildLayerTable(console, kInputChannel, descriptions, parameters.defaultLayer, layers);
   console.CloseAll();
+  return layers;
+}
 
+void SortLayers(textio::Console& console, LayerTable& layers) {
   console.WriteLine(kScreen, "Sorting Layer Table - Patience please !!!");
-  SortLayerTable(layers);
+  layers.SortByOldName();
+}
+
+void PrintFirstListing(textio::Console& console, const LayerTable& layers) {
   console.WriteLine(kScreen, "Printing initial layer table");
   PrintLayerTable(console, layers);
-  ReviewLayerTable(console, layers);
+}
 
+void WriteDxf(textio::Console& console, const RunParameters& parameters,
+              const DescriptionTable& descriptions, const LayerTable& layers) {
   console.WriteLine(kScreen, "Writing DXF file");
   WritePointFile(console, parameters, descriptions, layers);
   console.WriteLine(kScreen,
@@ -61,8 +67,19 @@ void Markcvt(textio::Console& console, const std::string& commandTail) {
 }
 
 }  // namespace
-}  // namespace markcvt
 
-int RunMarkcvt(textio::Console& console, const std::string& commandTail) {
-  return console.Run([&] { markcvt::Markcvt(console, commandTail); });
+int Run(textio::Console& console, const std::string& commandTail) {
+  return console.Run([&] {
+    console.CloseAll();
+    console.ClearScreen();
+    const RunParameters parameters = TakeRunParameters(console, commandTail);
+    const DescriptionTable descriptions = LoadDescriptions(console);
+    LayerTable layers = BuildLayers(console, parameters, descriptions);
+    SortLayers(console, layers);
+    PrintFirstListing(console, layers);
+    ReviewLayerTable(console, layers);
+    WriteDxf(console, parameters, descriptions, layers);
+  });
 }
+
+}  // namespace markcvt

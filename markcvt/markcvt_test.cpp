@@ -45,7 +45,7 @@ TEST(Markcvt, RefusesATargetThatNamesTheSource) {
     WriteDosLines("pts.txt", kThreePoints);
     const std::string before = ReadFileBytes("pts.txt");
     auto console = MakeScriptedConsole("markcvt", {"N", "Y"});
-    EXPECT_EQ(1, RunMarkcvt(*console, std::string("pts.txt ") + target + " 50 .08 2"));
+    EXPECT_EQ(1, markcvt::Run(*console, std::string("pts.txt ") + target + " 50 .08 2"));
     EXPECT_EQ("File already open in markcvt", console.LogLines().back());
     EXPECT_EQ(before, ReadFileBytes("pts.txt"));
   }
@@ -69,7 +69,7 @@ TEST(Markcvt, NeitherTargetNorPrinterMayReachAFileTheRunHasRead) {
     fs::create_symlink("pts.txt", "link.txt");
     const std::string table = ReadFileBytes("DC_LAYER"), points = ReadFileBytes("pts.txt");
     auto console = MakeScriptedConsole("markcvt", {"N", "Y"}, c.printer);
-    EXPECT_EQ(1, RunMarkcvt(*console, std::string("pts.txt ") + c.target + " 50 .08 2"));
+    EXPECT_EQ(1, markcvt::Run(*console, std::string("pts.txt ") + c.target + " 50 .08 2"));
     EXPECT_EQ("File already open in markcvt", console.LogLines().back());
     EXPECT_EQ(table, ReadFileBytes("DC_LAYER"));
     EXPECT_EQ(points, ReadFileBytes("pts.txt"));
@@ -87,7 +87,7 @@ TEST(Markcvt, AttributeValuesReadBackByEzdxf) {
   WriteDosLines("DC_LAYER", {"EDGE OF PAVEMENT                       ep"});
   WriteDosLines("pts.txt", kThreePoints);
   auto console = MakeScriptedConsole("markcvt", {"N", "Y"});
-  ASSERT_EQ(0, RunMarkcvt(*console, "pts.txt out.dxf 50 0.08 2 misc 1"));
+  ASSERT_EQ(0, markcvt::Run(*console, "pts.txt out.dxf 50 0.08 2 misc 1"));
   const std::vector<std::string> lines = ReadDosLines("OUT.DXF");
   ASSERT_EQ(218u, lines.size());
   EXPECT_EQ((std::vector<std::string>{"  8", "ONE", "0", "ENDSEC", "0", "EOF"}),

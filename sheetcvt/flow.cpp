@@ -128,7 +128,7 @@ void Convert(RunState& state, const std::string& commandTail) {
 
 }  // namespace
 
-int RunSheetcvt(textio::Console& console, const std::string& commandTail) {
+int Run(textio::Console& console, const std::string& commandTail) {
   return console.Run([&] {
     RunState state(console);
     Convert(state, commandTail);

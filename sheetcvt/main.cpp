@@ -15,5 +15,5 @@ constexpr char kUsage[] =
 int main(int argc, char** argv) {
   if (auto status = textio::AnswerInfoRequest(argc, argv, "sheetcvt", kUsage)) return *status;
   auto console = textio::Console::ForProcess("sheetcvt");
-  return sheetcvt::RunSheetcvt(*console, textio::CommandTail(argc, argv));
+  return sheetcvt::Run(*console, textio::CommandTail(argc, argv));
 }

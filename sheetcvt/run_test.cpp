@@ -45,7 +45,7 @@ TEST_F(Folder, AnOutputThatReachesAFileTheRunHasReadIsRefusedAndTheFileKept) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.commandTail.empty() ? "the dialogue" : c.commandTail);
     auto console = tarnel_test::MakeScriptedConsole("sheetcvt", c.script);
-    EXPECT_EQ(1, RunSheetcvt(*console, c.commandTail));
+    EXPECT_EQ(1, sheetcvt::Run(*console, c.commandTail));
     EXPECT_TRUE(Holds(console.LogLines(), "File already open in sheetcvt"));
     EXPECT_EQ(source, tarnel_test::ReadFileBytes("src.txf"));
     EXPECT_EQ(table, tarnel_test::ReadFileBytes("tnacadla.ndx"));
@@ -60,13 +60,13 @@ TEST_F(Folder, ASecondRunInTheFolderIsRefusedBeforeItTouchesEntitySub) {
     textio::FileChannels firstRun;
     firstRun.LockFile("entity.sub");
     auto console = tarnel_test::MakeScriptedConsole("sheetcvt", {});
-    EXPECT_EQ(1, RunSheetcvt(*console, "src.txf out.dxf 50"));
+    EXPECT_EQ(1, sheetcvt::Run(*console, "src.txf out.dxf 50"));
     EXPECT_TRUE(Holds(console.LogLines(), "Permission denied in sheetcvt"));
     EXPECT_EQ("LN:\r\n", tarnel_test::ReadFileBytes("entity.sub"));
     EXPECT_FALSE(fs::exists("OUT.DXF"));
   }
   auto console = tarnel_test::MakeScriptedConsole("sheetcvt", {});
-  EXPECT_EQ(0, RunSheetcvt(*console, "src.txf out.dxf 50"));
+  EXPECT_EQ(0, sheetcvt::Run(*console, "src.txf out.dxf 50"));
   EXPECT_TRUE(fs::exists("OUT.DXF"));
 }
 
@@ -77,7 +77,7 @@ TEST_F(Folder, DialogueOnASymlinkThatLeadsNowhereCreatesAndDeletesNothing) {
   fs::create_symlink("elsewhere/gone.txf", "gone.txf");
   auto console = tarnel_test::MakeScriptedConsole(
       "sheetcvt", {"gone.txf", "out.dxf", "nosuch.txf", "out.dxf", "src.txf", "out.dxf", "50"});
-  EXPECT_EQ(0, RunSheetcvt(*console, ""));
+  EXPECT_EQ(0, sheetcvt::Run(*console, ""));
   for (const char* name : {"gone.txf", "nosuch.txf"}) {
     EXPECT_TRUE(Holds(console.LogLines(),
                       std::string("!! File ") + name + " does not exist - Try again ...."))

@@ -9,6 +9,6 @@ namespace sheetcvt {
 
 // Runs the whole program on the console with the given command tail (source name, output name,
 // AutoCAD scale; none for the dialogue). Returns the exit status: 0, or 1 after the report.
-int RunSheetcvt(textio::Console& console, const std::string& commandTail);
+int Run(textio::Console& console, const std::string& commandTail);
 
 }  // namespace sheetcvt

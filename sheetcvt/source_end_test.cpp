@@ -33,7 +33,7 @@ Outputs Convert(const std::string& source) {
                                                         "sheetcvt/lines_and_arcs/in/tnacadla.ndx"));
   tarnel_test::WriteFileBytes("src.txf", source);
   auto console = tarnel_test::MakeScriptedConsole("sheetcvt", {});
-  EXPECT_EQ(0, RunSheetcvt(*console, "src.txf out.dxf 50"));
+  EXPECT_EQ(0, sheetcvt::Run(*console, "src.txf out.dxf 50"));
   return {tarnel_test::ReadFileBytes("entity.sub"), tarnel_test::ReadFileBytes("OUT.DXF")};
 }
 

@@ -21,11 +21,11 @@ namespace fs = std::filesystem;
 using tarnel_test::GoldenProgram;
 using Lines = std::vector<std::string>;
 
-const GoldenProgram kSheetcvt{"sheetcvt", sheetcvt::RunSheetcvt};
+const GoldenProgram kSheetcvt{"sheetcvt", sheetcvt::Run};
 // Its inserts name the block POINT, which the drawing they go into defines and the file does
 // not, so ezdxf's audit deletes every one of them and has nothing left to judge.
-const GoldenProgram kMarkcvt{"markcvt", RunMarkcvt, /*auditDxf=*/false};
-const GoldenProgram kAreacut{"areacut", RunAreacut};
+const GoldenProgram kMarkcvt{"markcvt", markcvt::Run, /*auditDxf=*/false};
+const GoldenProgram kAreacut{"areacut", areacut::Run};
 
 struct GoldenCase {
   const GoldenProgram* program;

@@ -20,7 +20,7 @@ namespace {
 void TimeWholeRun(benchmark::State& state, const std::vector<std::string>& answers) {
   for (auto _ : state) {
     auto console = tarnel_test::MakeScriptedConsole("areacut", answers);
-    if (RunAreacut(*console, "") != 0) state.SkipWithError("areacut failed");
+    if (areacut::Run(*console, "") != 0) state.SkipWithError("areacut failed");
   }
 }
 

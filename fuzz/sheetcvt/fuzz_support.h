@@ -40,7 +40,7 @@ inline void RunOnce() {
   setup.programName = "sheetcvt";
   setup.keyboard = std::make_unique<tarnel_test::ScriptedKeyboard>(std::vector<std::string>{});
   textio::Console console(std::move(setup));
-  const int status = sheetcvt::RunSheetcvt(console, "SRC.TXF OUT.DXF 50");
+  const int status = sheetcvt::Run(console, "SRC.TXF OUT.DXF 50");
   if (status != 0 && status != 1) abort();
 }
 
