@@ -65,9 +65,11 @@ TEST_F(Executable, ASecondRunInTheFolderIsRefusedAndTellsStderr) {
 
 // An output that is a pipe nobody reads waits in its open; Ctrl+C ends that wait with the break
 // report. SIGINT is sent once the tabulation pass has made entity.sub, until the program is gone.
+// A shell starts a command put in the background with SIGINT ignored, and the program keeps a
+// break that it was started without; env gives it the break back, as a terminal's job has it.
 TEST_F(Executable, CtrlCEndsTheWaitForAPipeNobodyReads) {
   ASSERT_EQ(0, Shell("mkfifo pipe"));
-  EXPECT_EQ(1, Shell("timeout 20 sh -c '" + binary_ +
+  EXPECT_EQ(1, Shell("timeout 20 sh -c 'env --default-signal=INT " + binary_ +
                      " src.txf pipe 50 >screen.log 2>errors.log </dev/null & program=$!; "
                      "while [ ! -e entity.sub ]; do sleep 0.05; done; "
                      "while kill -INT $program 2>/dev/null; do sleep 0.1; done; wait $program'"));

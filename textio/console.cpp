@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <thread>
 
 #include "textio/files.h"
@@ -112,6 +113,7 @@ Console::Console(ConsoleSetup setup)
 Console::~Console() = default;
 
 std::unique_ptr<Console> Console::ForProcess(std::string programName) {
+  OpenClosedStandardDescriptors();
   InstallSignalHandlers();
   ConsoleSetup setup;
   setup.programName = std::move(programName);
@@ -127,21 +129,39 @@ std::unique_ptr<Console> Console::ForProcess(std::string programName) {
   return std::make_unique<Console>(std::move(setup));
 }
 
+namespace {
+
+// The report's message for the failure being handled: our own run-time error's text, and for
+// anything else the system's message for it, so no failure ends the run unreported.
+std::string_view FailureMessage() {
+  try {
+    throw;
+  } catch (const RuntimeError& error) {
+    return error.what();
+  } catch (const std::bad_alloc&) {
+    return "Out of memory";
+  } catch (...) {
+    return "Internal error";
+  }
+}
+
+}  // namespace
+
 int Console::Run(const std::function<void()>& program) {
   int status = 0;
   try {
     program();
   } catch (const ProgramEnd&) {
-  } catch (const RuntimeError& error) {
+  } catch (...) {
     status = 1;
-    Report(error.what());
+    Report(FailureMessage());
   }
   // Files are flushed and closed on every way out; a failure there is still a failure.
   try {
     files_.CloseAll();
     printer_->Close();
-  } catch (const RuntimeError& error) {
-    if (status == 0) Report(error.what());
+  } catch (...) {
+    if (status == 0) Report(FailureMessage());
     status = 1;
   }
   FinishOutputs();
@@ -162,7 +182,8 @@ void Console::Report(std::string_view message) {
       std::fprintf(stderr, "%s\n", line.c_str());
       std::fflush(stderr);
     }
-    if (screenIsTerminal_ && keyboard_->IsTerminal()) {
+    // A run ended from outside does not wait: its terminal may be gone, or nobody is there.
+    if (screenIsTerminal_ && keyboard_->IsTerminal() && !EndRequestedBySignal()) {
       Put("Hit any key to return to system", false);
       if (sink_) sink_->Flush();
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -171,15 +192,19 @@ void Console::Report(std::string_view message) {
       gBreakRequested = 0;
       NewScreenLine(false);
     }
-  } catch (const RuntimeError&) {
+  } catch (...) {
     // The report itself cannot fail the program a second time.
   }
 }
 
 void Console::FinishOutputs() {
   if (!sink_) return;
-  sink_->Finish(screen_);
-  sink_->Flush();
+  try {
+    sink_->Finish(screen_);
+    sink_->Flush();
+  } catch (...) {
+    // The files are closed already; a screen that cannot be shown changes nothing in them.
+  }
 }
 
 void Console::RaiseBreak() {

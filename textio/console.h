@@ -108,12 +108,14 @@ class Console {
   Console& operator=(const Console&) = delete;
 
   // The process's own terminal (or the log, when stdout is not a terminal), stdin and the
-  // printer named by TARNEL_PRINTER; Ctrl+C becomes "*Break*".
+  // printer named by TARNEL_PRINTER; a closed standard descriptor is /dev/null; Ctrl+C, SIGTERM
+  // and SIGHUP become "*Break*". Called first, before anything opens a file.
   static std::unique_ptr<Console> ForProcess(std::string programName);
 
   // Runs a program: a return or EndProgram gives exit status 0; a RuntimeError writes the
-  // report "<message> in <program>" and gives 1. Either way every channel is flushed and
-  // closed and the screen's last rows reach the log.
+  // report "<message> in <program>" and gives 1, and so does any other failure, as "Out of
+  // memory" for memory and "Internal error" for the rest. Either way every channel is flushed
+  // and closed and the screen's last rows reach the log.
   int Run(const std::function<void()>& program);
   // The normal end, from anywhere inside Run.
   [[noreturn]] void EndProgram();

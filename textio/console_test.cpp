@@ -3,8 +3,13 @@
 #include "textio/console.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <iterator>
+#include <new>
 
 #include "tests/test_support.h"
+#include "textio/terminal.h"
 
 namespace textio {
 namespace {
@@ -224,19 +229,35 @@ TEST(ConsoleEnd, EndProgramAndReturnBothExitZeroAndFlushFiles) {
   EXPECT_EQ("kept\r\n", tarnel_test::ReadFileBytes("out.txt"));
 }
 
-TEST(ConsoleEnd, AFailureKeepsWhatWasWrittenAndReportsOnANewLine) {
+// A run that writes a line to a file and an item to the screen, then meets stop; the exit
+// status, the file and the log after it.
+struct StoppedRun {
+  int status;
+  std::string file;
+  std::vector<std::string> log;
+};
+
+StoppedRun RunStoppedBy(const std::function<void(Console&)>& stop) {
   tarnel_test::TempDir dir;
   auto run = MakeScriptedConsole("sheetcvt", {});
   Console& console = *run;
-  EXPECT_EQ(1, console.Run([&] {
+  const int status = console.Run([&] {
     console.OpenChannel("out.txt", FileMode::kOutput, 2);
     console.WriteLine(2, "before");
     console.WriteItem(kScreen, "working");
-    console.OpenChannel("missing.txt", FileMode::kInput, 1);
-  }));
-  EXPECT_EQ("before\r\n", tarnel_test::ReadFileBytes("out.txt"));
+    stop(console);
+    console.WriteLine(2, "never");
+  });
+  return {status, tarnel_test::ReadFileBytes("out.txt"), run.LogLines()};
+}
+
+TEST(ConsoleEnd, AFailureKeepsWhatWasWrittenAndReportsOnANewLine) {
+  const StoppedRun run = RunStoppedBy(
+      [](Console& console) { console.OpenChannel("missing.txt", FileMode::kInput, 1); });
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ("before\r\n", run.file);
   std::vector<std::string> expected = {"working", "File not found in sheetcvt"};
-  EXPECT_EQ("", tarnel_test::LineDiff(expected, run.LogLines()));
+  EXPECT_EQ("", tarnel_test::LineDiff(expected, run.log));
 }
 
 TEST(CommandLine, SplitsIntoCapitalisedWords) {
@@ -338,6 +359,63 @@ TEST(ConsoleLog, ABufferedLogWritesBeforeEveryWaitAndAtTheEnd) {
   }));
   ASSERT_EQ(2u, writes->size());
   EXPECT_EQ(0u, writes->back().find("row 7\n"));
+}
+
+}  // namespace
+}  // namespace textio
+
+// --- Failures that are not run-time errors, and signals that end the run ---------------------
+
+namespace textio {
+namespace {
+
+struct UnexpectedFailureCase {
+  std::function<void(Console&)> fail;
+  std::string report;
+};
+
+TEST(ConsoleUnexpectedFailure, IsReportedWithTheFilesFlushed) {
+  const std::vector<UnexpectedFailureCase> cases = {
+      {[](Console&) { throw std::bad_alloc(); }, "Out of memory in sheetcvt"},
+      {[](Console&) { (void)std::vector<int>().at(3); }, "Internal error in sheetcvt"},
+      {[](Console&) { throw 42; }, "Internal error in sheetcvt"},
+  };
+  for (const UnexpectedFailureCase& test : cases) {
+    SCOPED_TRACE(test.report);
+    const StoppedRun run = RunStoppedBy(test.fail);
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ("before\r\n", run.file);
+    EXPECT_EQ("", tarnel_test::LineDiff({"working", test.report}, run.log));
+  }
+}
+
+// The process's own handlers for the length of a test, and the test process's afterwards.
+class ConsoleSignals : public ::testing::Test {
+ protected:
+  static constexpr int kSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGTSTP, SIGCONT, SIGQUIT,
+                                     SIGSEGV, SIGBUS,  SIGABRT, SIGFPE,  SIGPIPE, SIGXFSZ};
+  ConsoleSignals() {
+    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+      sigaction(kSignals[i], nullptr, &saved_[i]);
+    InstallSignalHandlers();
+  }
+  ~ConsoleSignals() override {
+    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+      sigaction(kSignals[i], &saved_[i], nullptr);
+    gBreakRequested = 0;
+  }
+  struct sigaction saved_[std::size(kSignals)] = {};
+};
+
+TEST_F(ConsoleSignals, TerminationEndsTheRunAsBreakDoesAndKeepsTheFiles) {
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(signal);
+    const StoppedRun run = RunStoppedBy([signal](Console&) { raise(signal); });
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ("before\r\n", run.file);
+    EXPECT_EQ("", tarnel_test::LineDiff({"working", "*Break*"}, run.log));
+  }
+  EXPECT_TRUE(EndRequestedBySignal());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // POSIX terminal, standard streams and signals behind the console's interfaces.
 #include "textio/terminal.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
@@ -17,37 +18,92 @@ namespace {
 constexpr std::size_t kTerminalFlushSize = 8192;
 constexpr int kEscapeFollowMs = 30;
 
-// What a fatal signal needs to put the terminal back, set up before any raw mode.
-struct termios gSavedMode;
+// What the signal handlers need to give the terminal back and take it up again, set up before
+// any raw mode.
+struct termios gSavedMode;  // the terminal as the program found it, for questions
+struct termios gRawMode;    // for key waits
 volatile std::sig_atomic_t gSavedModeValid = 0;
+volatile std::sig_atomic_t gRawActive = 0;
 int gKeyboardFd = -1;
 int gScreenFd = -1;
+volatile std::sig_atomic_t gEndRequestedBySignal = 0;
 
-// Keeps the cursor where it is while the scroll region is reset (resetting it homes the cursor).
+// Keeps the cursor where it is while the scroll region changes (changing it homes the cursor).
 constexpr char kResetScrollRegion[] = "\0337\033[r\0338";
+constexpr char kSetScrollRegion[] = "\0337\033[1;24r\0338";
 
-void RestoreTerminal() {
-  if (gSavedModeValid) tcsetattr(gKeyboardFd, TCSANOW, &gSavedMode);
-  if (gScreenFd >= 0) {
-    ssize_t ignored = write(gScreenFd, kResetScrollRegion, sizeof kResetScrollRegion - 1);
-    (void)ignored;
+// A process in the background must leave the terminal alone: touching its modes would stop it.
+bool InForeground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
+
+void WriteSequence(const char* bytes, std::size_t size) {
+  if (gScreenFd < 0 || !InForeground(gScreenFd)) return;
+  ssize_t ignored = write(gScreenFd, bytes, size);
+  (void)ignored;
+}
+
+void GiveBackTerminal() {
+  if (gSavedModeValid && InForeground(gKeyboardFd)) {
+    tcsetattr(gKeyboardFd, TCSANOW, &gSavedMode);
   }
+  WriteSequence(kResetScrollRegion, sizeof kResetScrollRegion - 1);
+}
+
+// After a stop the shell has had the terminal; the wait in progress needs its own mode back.
+void TakeUpTerminal() {
+  if (gSavedModeValid && InForeground(gKeyboardFd)) {
+    tcsetattr(gKeyboardFd, TCSANOW, gRawActive ? &gRawMode : &gSavedMode);
+  }
+  WriteSequence(kSetScrollRegion, sizeof kSetScrollRegion - 1);
 }
 
 void OnInterrupt(int) { gBreakRequested = 1; }
 
+// Whoever ends the run from outside (a shutdown, a closed terminal) gets "*Break*" at the next
+// step, so the files are flushed and the log kept as for Ctrl+C.
+void OnTerminate(int) {
+  gEndRequestedBySignal = 1;
+  gBreakRequested = 1;
+}
+
 void OnFatal(int signal) {
-  RestoreTerminal();
+  GiveBackTerminal();
   std::signal(signal, SIG_DFL);
   raise(signal);
 }
 
-void Install(int signal, void (*handler)(int)) {
+void Install(int signal, void (*handler)(int), int flags) {
   struct sigaction action{};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a key wait wakes up for Ctrl+C
+  action.sa_flags = flags;
   sigaction(signal, &action, nullptr);
+}
+
+// A signal the run was started with ignored (nohup, a background job of a script) stays ignored.
+void Catch(int signal, void (*handler)(int), int flags) {
+  struct sigaction previous{};
+  if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) return;
+  Install(signal, handler, flags);
+}
+
+void OnSuspend(int) {
+  const int savedErrno = errno;
+  GiveBackTerminal();
+  Install(SIGTSTP, SIG_DFL, 0);
+  raise(SIGTSTP);  // held until unblocked below, then the process stops there
+  sigset_t suspend;
+  sigemptyset(&suspend);
+  sigaddset(&suspend, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
+  Install(SIGTSTP, OnSuspend, SA_RESTART);
+  TakeUpTerminal();  // an orphaned process does not stop, and no SIGCONT comes
+  errno = savedErrno;
+}
+
+void OnContinue(int) {
+  const int savedErrno = errno;
+  TakeUpTerminal();
+  errno = savedErrno;
 }
 
 bool WaitReadable(int fd, int timeoutMs) {
@@ -116,14 +172,18 @@ class TerminalKeyboard : public Keyboard {
   explicit TerminalKeyboard(int fd) : fd_(fd) {
     if (tcgetattr(fd_, &cooked_) == 0) {
       gSavedMode = cooked_;
+      gRawMode = cooked_;
+      gRawMode.c_lflag &= ~(ICANON | ECHO);
+      gRawMode.c_cc[VMIN] = 1;
+      gRawMode.c_cc[VTIME] = 0;
       gKeyboardFd = fd_;
       gSavedModeValid = 1;
       haveMode_ = true;
     }
   }
   ~TerminalKeyboard() override {
-    if (haveMode_) tcsetattr(fd_, TCSANOW, &cooked_);
     gSavedModeValid = 0;
+    if (haveMode_) tcsetattr(fd_, TCSANOW, &cooked_);
   }
 
   std::optional<std::string> ReadAnswer() override {
@@ -182,20 +242,16 @@ class TerminalKeyboard : public Keyboard {
   bool IsTerminal() const override { return true; }
 
  private:
+  // The mode is named before it is set: a stop in between continues into the new one.
   void SetRaw(bool raw) {
     if (!haveMode_ || raw == raw_) return;
-    struct termios mode = cooked_;
-    if (raw) {
-      mode.c_lflag &= ~(ICANON | ECHO);
-      mode.c_cc[VMIN] = 1;
-      mode.c_cc[VTIME] = 0;
-    }
-    tcsetattr(fd_, TCSANOW, &mode);
+    gRawActive = raw;
+    tcsetattr(fd_, TCSANOW, raw ? &gRawMode : &cooked_);
     raw_ = raw;
   }
 
   int fd_;
-  struct termios cooked_{};
+  struct termios cooked_ {};
   bool haveMode_ = false;
   bool raw_ = false;
   std::string pending_;
@@ -273,7 +329,9 @@ std::unique_ptr<Keyboard> MakeTerminalKeyboard(int fd) {
   return std::make_unique<TerminalKeyboard>(fd);
 }
 
-std::unique_ptr<Keyboard> MakeStreamKeyboard(int fd) { return std::make_unique<StreamKeyboard>(fd); }
+std::unique_ptr<Keyboard> MakeStreamKeyboard(int fd) {
+  return std::make_unique<StreamKeyboard>(fd);
+}
 
 void WriteToDescriptor(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -285,11 +343,29 @@ void WriteToDescriptor(int fd, std::string_view bytes) {
 }
 
 void InstallSignalHandlers() {
-  Install(SIGINT, OnInterrupt);
-  for (int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGABRT, SIGFPE}) {
-    Install(signal, OnFatal);
-  }
+  // No SA_RESTART: a question or key wait wakes up to end the run.
+  Catch(SIGINT, OnInterrupt, 0);
+  Catch(SIGTERM, OnTerminate, 0);
+  Catch(SIGHUP, OnTerminate, 0);
+  // A stop and its continuation leave every wait and write where it was.
+  Catch(SIGTSTP, OnSuspend, SA_RESTART);
+  Install(SIGCONT, OnContinue, SA_RESTART);
+  for (int signal : {SIGQUIT, SIGSEGV, SIGBUS, SIGABRT, SIGFPE}) Install(signal, OnFatal, 0);
   std::signal(SIGPIPE, SIG_IGN);
+  // Past a file-size limit a write fails with EFBIG, reported as "Disk full", instead of the
+  // process being killed with its files unflushed.
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
+bool EndRequestedBySignal() { return gEndRequestedBySignal != 0; }
+
+void OpenClosedStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lower descriptors are open, so the lowest free one is fd itself. Without it the
+    // screen or the report would land in the first file the run opens: the run does not start.
+    if (open("/dev/null", O_RDWR) != fd) _exit(1);
+  }
 }
 
 }  // namespace textio

@@ -19,8 +19,16 @@ std::unique_ptr<Keyboard> MakeStreamKeyboard(int fd);
 // Writes bytes to a descriptor, as a redirected screen's log does.
 void WriteToDescriptor(int fd, std::string_view bytes);
 
-// Ctrl+C sets gBreakRequested, which the console turns into "*Break*" at its next step; fatal
-// signals restore the terminal before the process dies.
+// Ctrl+C, SIGTERM and SIGHUP set gBreakRequested, which the console turns into "*Break*" at its
+// next step; a file-size limit makes writes fail instead of killing the process; Ctrl+Z gives the
+// terminal back as it was and continuing takes up the program's modes again; fatal signals
+// restore the terminal before the process dies. Signals ignored at start stay ignored.
 void InstallSignalHandlers();
+// True once SIGTERM or SIGHUP has asked the run to end: nobody may be there to press a key.
+bool EndRequestedBySignal();
+
+// Opens /dev/null onto each of descriptors 0 to 2 that is closed, so that no file the run opens
+// takes the place of the screen, the keyboard or the report. Call it before anything is opened.
+void OpenClosedStandardDescriptors();
 
 }  // namespace textio

@@ -3,11 +3,11 @@
 #pragma once
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -28,16 +28,32 @@ inline textio::Console& FuzzConsole() {
   return *console;
 }
 
+// The scratch file's folder: made before the first input, removed when the fuzzer exits.
+struct ScratchFolder {
+  ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "markcvt-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) abort();
+    path = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  std::filesystem::path path;
+};
+
+inline const std::string& ScratchPath() {
+  static const ScratchFolder folder;
+  static const std::string path = (folder.path / "input.txt").string();
+  return path;
+}
+
 // Writes the input to the scratch file, opens it on channel 1 and hands the console and the
 // channel to read; a run-time error it raises must carry one of the allowed messages.
 template <class Read>
 void ReadScratchFile(const std::uint8_t* data, std::size_t size,
                      std::initializer_list<std::string_view> allowed, Read read) {
-  static const std::string path = [] {
-    std::string dir = "/tmp/markcvt-fuzz-XXXXXX";
-    if (mkdtemp(dir.data()) == nullptr) abort();
-    return dir + "/input.txt";
-  }();
+  const std::string& path = ScratchPath();
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) abort();
   std::fwrite(data, 1, size, file);

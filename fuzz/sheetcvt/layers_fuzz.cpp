@@ -14,11 +14,11 @@ constexpr std::string_view kSheet =
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  return sheetcvt_fuzz::AnchorArtifactPaths(argc, argv);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  sheetcvt_fuzz::EnterWorkDirectory();
-  sheetcvt_fuzz::WriteFile("tnacadla.ndx",
-                           std::string_view(reinterpret_cast<const char*>(data), size));
-  sheetcvt_fuzz::WriteFile("SRC.TXF", kSheet);
-  sheetcvt_fuzz::RunOnce();
+  sheetcvt_fuzz::RunOnce({{"tnacadla.ndx", sheetcvt_fuzz::Bytes(data, size)}, {"SRC.TXF", kSheet}});
   return 0;
 }

@@ -11,10 +11,12 @@ constexpr std::string_view kLayers =
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  return sheetcvt_fuzz::AnchorArtifactPaths(argc, argv);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  sheetcvt_fuzz::EnterWorkDirectory();
-  sheetcvt_fuzz::WriteFile("tnacadla.ndx", kLayers);
-  sheetcvt_fuzz::WriteFile("SRC.TXF", std::string_view(reinterpret_cast<const char*>(data), size));
-  sheetcvt_fuzz::RunOnce();
+  sheetcvt_fuzz::RunOnce(
+      {{"tnacadla.ndx", kLayers}, {"SRC.TXF", sheetcvt_fuzz::Bytes(data, size)}});
   return 0;
 }
