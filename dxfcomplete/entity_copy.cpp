@@ -30,8 +30,7 @@ void CopyBytes(const std::string& path, std::uint64_t begin, std::uint64_t end, 
 // An INSERT and its ATTRIBs, held back until the elevation is known.
 class HeldInsert {
  public:
-  HeldInsert(std::string_view zTag, const std::string& name, DxfWriter& dxf,
-             std::ostream& warnings)
+  HeldInsert(std::string_view zTag, const std::string& name, DxfWriter& dxf, std::ostream& warnings)
       : zTag_(UpperAscii(zTag)), name_(name), dxf_(dxf), warnings_(warnings) {}
   bool Holding() const { return holding_; }
   void Start() { holding_ = true; }
@@ -76,7 +75,8 @@ void HeldInsert::Take(const Group& group) {
     (group.code == 1 ? attribValue_ : attribTag_) = group.value;
     if (group.code == 1) attribValueLine_ = group.line + 1;
   }
-  groups_.push_back({group.code, bytes_.size(), bytes_.size() + group.raw.size(), hasZ_.size() - 1});
+  groups_.push_back(
+      {group.code, bytes_.size(), bytes_.size() + group.raw.size(), hasZ_.size() - 1});
   bytes_ += group.raw;
   if (bytes_.size() <= kMaxHeldBytes) return;
   warnings_ << "dxfcomplete: " << name_ << " line " << group.line
@@ -129,9 +129,8 @@ void HeldInsert::WriteHeld(std::string_view z) {
   hasZ_.clear();
 }
 
-void WriteElevatedEntities(const std::string& path, const std::string& name,
-                           const Survey& survey, std::string_view zTag, DxfWriter& dxf,
-                           std::ostream& warnings) {
+void WriteElevatedEntities(const std::string& path, const std::string& name, const Survey& survey,
+                           std::string_view zTag, DxfWriter& dxf, std::ostream& warnings) {
   GroupReader reader(path, name);
   HeldInsert insert(zTag, name, dxf, warnings);
   Group group;

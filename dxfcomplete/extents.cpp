@@ -28,8 +28,7 @@ void Extents::AddCircle(const Point& center, double radius) {
   Add({center.x + radius, center.y + radius, center.z});
 }
 
-void Extents::AddArc(const Point& center, double radius, double startDegrees,
-                     double endDegrees) {
+void Extents::AddArc(const Point& center, double radius, double startDegrees, double endDegrees) {
   auto onArc = [&](double degrees) {
     const double radians = degrees * std::numbers::pi / 180;
     Add({center.x + radius * std::cos(radians), center.y + radius * std::sin(radians), center.z});

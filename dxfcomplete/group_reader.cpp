@@ -106,10 +106,6 @@ bool GroupReader::Next(Group& group) {
   start = keep;
   codeEnd -= shift;
   const std::size_t valueBegin = valueStart - shift;
-  if (valueBegin == end_ && atFileEnd_) {
-    textio::Fail(name_ + " line " + std::to_string(line_ + 1) +
-                 ": the file ends after a group code, without its value");
-  }
   auto content = [&](std::size_t from, std::size_t to) {
     if (to > from && buffer_[to - 1] == '\r') --to;
     return std::string_view(buffer_.data() + from, to - from);
@@ -119,9 +115,14 @@ bool GroupReader::Next(Group& group) {
   group.line = line_ + 1;
   line_ += 2;
   if (!ParseGroupCode(codeText, group.code)) {
-    if (group.line == 1) textio::Fail(name_ + " is not a DXF file: it does not begin with a group code");
+    if (group.line == 1)
+      textio::Fail(name_ + " is not a DXF file: it does not begin with a group code");
     textio::Fail(name_ + " line " + std::to_string(group.line) + ": the group code \"" +
                  std::string(codeText.substr(0, 40)) + "\" is not a number");
+  }
+  if (valueBegin == end_ && atFileEnd_) {
+    textio::Fail(name_ + " line " + std::to_string(group.line) +
+                 ": the file ends after a group code, without its value");
   }
   group.value = content(valueBegin, valueEnd);
   begin_ = std::min(valueEnd + 1, end_);

@@ -13,9 +13,9 @@ namespace dxfcomplete {
 
 struct Group {
   int code = 0;
-  std::string_view value;  // without its line end
-  std::string_view raw;    // both lines as they stand in the file, line ends included
-  std::int64_t line = 0;   // line number of the code line, from 1
+  std::string_view value;    // without its line end
+  std::string_view raw;      // both lines as they stand in the file, line ends included
+  std::int64_t line = 0;     // line number of the code line, from 1
   std::uint64_t offset = 0;  // byte offset of the code line
 };
 
@@ -58,8 +58,8 @@ class GroupReader {
   InputFile file_;
   std::string name_;
   std::vector<char> buffer_;
-  std::size_t begin_ = 0;  // first unread byte
-  std::size_t end_ = 0;    // end of the data in the buffer
+  std::size_t begin_ = 0;           // first unread byte
+  std::size_t end_ = 0;             // end of the data in the buffer
   std::uint64_t bufferOffset_ = 0;  // file offset of buffer_[0]
   bool atFileEnd_ = false;
   bool lineFeedOnly_ = false;

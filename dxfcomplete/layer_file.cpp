@@ -50,7 +50,8 @@ LayerFile::LayerFile(const std::string& path, const std::string& name) : name_(n
       textio::Fail(name_ + " line " + std::to_string(line) +
                    ": a layer needs its number, key, name, colour and linetype");
     }
-    entries_.push_back({std::string(fields[2]), std::string(fields[3]), std::string(fields[4]), line});
+    entries_.push_back(
+        {std::string(fields[2]), std::string(fields[3]), std::string(fields[4]), line});
   }
 }
 

@@ -11,7 +11,18 @@
 namespace dxfcomplete {
 namespace {
 
-enum class Kind { kOther, kLine, kCircle, kArc, kText, kPolyline, kVertex, kSeqend, kInsert, kAttrib };
+enum class Kind {
+  kOther,
+  kLine,
+  kCircle,
+  kArc,
+  kText,
+  kPolyline,
+  kVertex,
+  kSeqend,
+  kInsert,
+  kAttrib
+};
 
 Kind KindOf(std::string_view type) {
   if (type == "LINE") return Kind::kLine;
@@ -112,17 +123,28 @@ void Collector::Take(const Group& group) {
         (code == 2 ? entity_.name : entity_.value) = group.value;
       }
       break;
-    case 40: ParseReal(group.value, entity_.real40); break;
-    case 41: ParseReal(group.value, entity_.real41); break;
-    case 42: ParseReal(group.value, entity_.real42); break;
-    case 50: ParseReal(group.value, entity_.real50); break;
-    case 51: ParseReal(group.value, entity_.real51); break;
+    case 40:
+      ParseReal(group.value, entity_.real40);
+      break;
+    case 41:
+      ParseReal(group.value, entity_.real41);
+      break;
+    case 42:
+      ParseReal(group.value, entity_.real42);
+      break;
+    case 50:
+      ParseReal(group.value, entity_.real50);
+      break;
+    case 51:
+      ParseReal(group.value, entity_.real51);
+      break;
     case 66: {
       int flag = 0;
       entity_.followed = ParseGroupCode(group.value, flag) && flag == 1;
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -131,18 +153,28 @@ void Collector::Finish() {
   inEntity_ = false;
   Entity& e = entity_;
   switch (e.kind) {
-    case Kind::kCircle: return survey_.extents.AddCircle(e.At(0), e.real40);
-    case Kind::kArc: return survey_.extents.AddArc(e.At(0), e.real40, e.real50, e.real51);
+    case Kind::kCircle:
+      return survey_.extents.AddCircle(e.At(0), e.real40);
+    case Kind::kArc:
+      return survey_.extents.AddArc(e.At(0), e.real40, e.real50, e.real51);
     case Kind::kPolyline:  // its own point holds only its elevation
       survey_.openSequenceLayer = e.layer;
       return;
-    case Kind::kSeqend: survey_.openSequenceLayer.reset(); return;
-    case Kind::kInsert: FinishInsert(); break;
-    case Kind::kAttrib: FinishAttrib(); break;
-    default: break;
+    case Kind::kSeqend:
+      survey_.openSequenceLayer.reset();
+      return;
+    case Kind::kInsert:
+      FinishInsert();
+      break;
+    case Kind::kAttrib:
+      FinishAttrib();
+      break;
+    default:
+      break;
   }
   // Text is placed by its first point; the second is an alignment that may be left at 0.
-  const unsigned points = e.kind == Kind::kText || e.kind == Kind::kAttrib ? e.points & 1 : e.points;
+  const unsigned points =
+      e.kind == Kind::kText || e.kind == Kind::kAttrib ? e.points & 1 : e.points;
   for (int index = 0; index < 9; ++index) {
     if (points & (1u << index)) survey_.extents.Add(e.At(index));
   }
@@ -251,7 +283,8 @@ bool Frame::Take(const Group& group) {
       survey_.entitiesBegin = group.offset + group.raw.size();
       state_ = State::kEntities;
       return false;
-    case State::kDone: return false;
+    case State::kDone:
+      return false;
   }
   return false;
 }

@@ -65,8 +65,8 @@ void WriteViewport(DxfWriter& dxf, const Survey& survey) {
   dxf.Real(44, 0);
   dxf.Real(50, 0);
   dxf.Real(51, 0);
-  for (const auto& [code, value] : {std::pair{71, 0}, {72, 100}, {73, 1}, {74, 3}, {75, 0},
-                                    {76, 0}, {77, 0}, {78, 0}}) {
+  for (const auto& [code, value] :
+       {std::pair{71, 0}, {72, 100}, {73, 1}, {74, 3}, {75, 0}, {76, 0}, {77, 0}, {78, 0}}) {
     dxf.Integer(code, value);
   }
   dxf.Group(0, "ENDTAB");
@@ -95,8 +95,9 @@ void WriteLinetypes(DxfWriter& dxf, const NameList& linetypes, std::ostream& war
   for (const std::string& name : names) {
     const std::string upper = UpperAscii(name);
     const auto& standard = StandardLinetypes();
-    const auto known = std::find_if(standard.begin(), standard.end(),
-                                    [&](const StandardLinetype& type) { return type.name == upper; });
+    const auto known =
+        std::find_if(standard.begin(), standard.end(),
+                     [&](const StandardLinetype& type) { return type.name == upper; });
     if (upper == "CONTINUOUS") {
       WriteLinetype(dxf, name, "Solid line", {});
     } else if (known != standard.end()) {
