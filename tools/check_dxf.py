@@ -40,7 +40,7 @@ def entity_counts(doc):
         if insert.attribs:
             counts["ATTRIB"] += len(insert.attribs)
             counts["SEQEND"] += 1
-    return +counts
+    return counts
 
 
 def ezdxf_report(ezdxf, path):
