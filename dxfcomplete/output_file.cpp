@@ -3,6 +3,7 @@
 #include "dxfcomplete/output_file.h"
 
 #include <cerrno>
+#include <cstring>
 #include <random>
 
 #include "textio/error.h"
@@ -36,8 +37,10 @@ OutputFile::OutputFile(const std::string& output) : name_(output), target_(Targe
   const fs::path folder = target_.parent_path();
   int error = 0;
   for (int attempt = 0; attempt < 16 && file_ == nullptr; ++attempt) {
-    temporary_ = folder / ("." + target_.filename().string() + "." +
-                           std::to_string(random() % 1000000) + ".tmp");
+    std::string name(1, '.');  // built by appends: GCC 12 misreads "..." + std::string
+    name.append(target_.filename().string()).append(".");
+    name.append(std::to_string(random() % 1000000)).append(".tmp");
+    temporary_ = folder / name;
     file_ = std::fopen(temporary_.c_str(), "wbx");
     error = errno;
     if (file_ == nullptr && error != EEXIST) break;
@@ -45,7 +48,8 @@ OutputFile::OutputFile(const std::string& output) : name_(output), target_(Targe
   if (file_ == nullptr) {
     textio::Fail("cannot write " + name_ + ": " + std::string(textio::FileErrorMessage(error)));
   }
-  std::setvbuf(file_, nullptr, _IOFBF, kBufferSize);
+  std::setvbuf(file_, nullptr, _IONBF, 0);  // the buffer here serves; no second copy
+  buffer_.resize(kBufferSize);
 }
 
 OutputFile::~OutputFile() {
@@ -59,8 +63,19 @@ void OutputFile::FailWrite(int error) const {
   textio::Fail("cannot write " + name_ + ": " + std::string(textio::FileErrorMessage(error)));
 }
 
-void OutputFile::Write(std::string_view bytes) {
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) FailWrite(errno);
+void OutputFile::Flush() {
+  if (std::fwrite(buffer_.data(), 1, used_, file_) != used_) FailWrite(errno);
+  used_ = 0;
+}
+
+void OutputFile::WriteLarge(std::string_view bytes) {
+  Flush();
+  if (bytes.size() < buffer_.size()) {
+    std::memcpy(buffer_.data(), bytes.data(), bytes.size());
+    used_ = bytes.size();
+  } else if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+    FailWrite(errno);
+  }
 }
 
 void OutputFile::Commit() {
@@ -69,6 +84,7 @@ void OutputFile::Commit() {
   if (!error && fs::exists(existing)) {
     fs::permissions(temporary_, existing.permissions(), error);
   }
+  Flush();
   std::FILE* const file = file_;
   file_ = nullptr;
   if (std::fclose(file) != 0) {

@@ -85,7 +85,7 @@ void Collector::Begin(std::string_view type) {
   entity_.real40 = entity_.real50 = entity_.real51 = 0;
   entity_.real41 = entity_.real42 = 1;
   entity_.followed = false;
-  entity_.layer = "0";
+  entity_.layer.assign(1, '0');
   entity_.style.clear();
   entity_.name.clear();
   entity_.value.clear();
@@ -95,6 +95,8 @@ void Collector::Begin(std::string_view type) {
 void Collector::Take(const Group& group) {
   const int code = group.code;
   if (code >= 10 && code <= 38 && code % 10 <= 8) {
+    // Only the points that Finish adds to the extents are read.
+    if (entity_.kind == Kind::kPolyline || entity_.kind == Kind::kSeqend) return;
     double value = 0;
     if (!ParseReal(group.value, value)) return;  // a reader refuses it or reads it as 0
     entity_.coordinates[code / 10 - 1][code % 10] = value;
@@ -265,7 +267,9 @@ bool Frame::Take(const Group& group) {
       } else if (first || state_ == State::kStart) {
         textio::Fail(name_ + " is not a DXF file: it does not begin with a SECTION");
       } else {
-        Refuse(group, "\"" + std::string(group.value) + "\" stands outside any section");
+        std::string what(1, '"');  // built by appends: GCC 12 misreads "..." + std::string
+        what.append(group.value).append("\" stands outside any section");
+        Refuse(group, what);
       }
       return false;
     case State::kSectionName:
