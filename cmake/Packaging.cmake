@@ -1,4 +1,4 @@
-# `cpack -G DEB` in a build folder: a Debian package of the three programs, their man pages
+# `cpack -G DEB` in a build folder: a Debian package of the four programs, their man pages
 # and the sample job, for /usr. Its library dependencies are found by dpkg-shlibdeps.
 set(CPACK_PACKAGE_NAME tarnel-export)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -7,7 +7,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
 set(CPACK_PACKAGE_DESCRIPTION
     "sheetcvt converts a Tarnel screen-entity file into a DXF file; markcvt turns\n\
 a Tarnel point file into DXF point blocks on reviewed layers; areacut copies\n\
-the points of a window from one ASCII point file into another.")
+the points of a window from one ASCII point file into another; dxfcomplete\n\
+turns their DXF files into whole drawings that open on their own.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

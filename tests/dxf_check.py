@@ -1,27 +1,22 @@
-"""Reads a DXF file with ezdxf for the tests: prints one line per entity type in the ENTITIES
-section ("TYPE count"), then the audit's error messages ("audit: message")."""
-import collections
+"""Reads a DXF file with ezdxf for the tests, through the tree's one DXF checker
+(tools/check_dxf.py): prints one line per entity type in the ENTITIES section ("TYPE count"),
+then, when asked, the audit's error messages ("audit: message")."""
+import os
 import sys
 
 import ezdxf
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import check_dxf  # noqa: E402
+
 
 def main(path, audit):
-    doc = ezdxf.readfile(path)
-    counts = collections.Counter(entity.dxftype() for entity in doc.modelspace())
-    # Vertices and sequence ends belong to their polyline or insert in ezdxf's model.
-    for polyline in doc.modelspace().query("POLYLINE"):
-        counts["VERTEX"] += len(polyline.vertices)
-        counts["SEQEND"] += 1
-    for insert in doc.modelspace().query("INSERT"):
-        if insert.attribs:
-            counts["ATTRIB"] += len(insert.attribs)
-            counts["SEQEND"] += 1
+    counts, errors, _, _ = check_dxf.ezdxf_report(ezdxf, path)
     for name, count in sorted(counts.items()):
         print(name, count)
     if audit:
-        for error in doc.audit().errors:
-            print("audit:", error.message)
+        for message in errors:
+            print("audit:", message)
 
 
 if __name__ == "__main__":

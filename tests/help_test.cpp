@@ -31,7 +31,8 @@ TEST_P(Help, ShortAndLongRequestGiveOneUsageThatFitsEightyColumns) {
 INSTANTIATE_TEST_SUITE_P(EveryProgram, Help,
                          ::testing::Values(Program{"sheetcvt", SHEETCVT_BINARY},
                                            Program{"markcvt", MARKCVT_BINARY},
-                                           Program{"areacut", AREACUT_BINARY}),
+                                           Program{"areacut", AREACUT_BINARY},
+                                           Program{"dxfcomplete", DXFCOMPLETE_BINARY}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

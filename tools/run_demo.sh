@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Converts the sample job of examples/ the way a user runs the three programs, in one folder:
-# the plat sheet with sheetcvt, the field points with markcvt (its layer review answered by
-# keys piped on stdin, the listings on a printer file), the points of lot 7 with areacut; then
-# a PNG preview of each DXF where ezdxf and matplotlib are installed. Stops at the first
-# program that fails, and says which.
+# Converts the sample job of examples/ the way a user runs the programs, in one folder: the
+# plat sheet with sheetcvt, the field points with markcvt (its layer review answered by keys
+# piped on stdin, the listings on a printer file), the points of lot 7 with areacut; both DXF
+# files completed by dxfcomplete into drawings that open on their own; then a PNG preview of
+# each completed drawing where ezdxf and matplotlib are installed. Stops at the first program
+# that fails, and says which.
 #
-#   run_demo.sh [--no-previews] EXAMPLES_DIR OUTPUT_DIR SHEETCVT MARKCVT AREACUT
+#   run_demo.sh [--no-previews] EXAMPLES_DIR OUTPUT_DIR SHEETCVT MARKCVT AREACUT DXFCOMPLETE
 set -euo pipefail
 
 previews=1
@@ -13,8 +14,8 @@ if [[ ${1-} == --no-previews ]]; then
   previews=0
   shift
 fi
-if (($# != 5)); then
-  echo "usage: $0 [--no-previews] EXAMPLES_DIR OUTPUT_DIR SHEETCVT MARKCVT AREACUT" >&2
+if (($# != 6)); then
+  echo "usage: $0 [--no-previews] EXAMPLES_DIR OUTPUT_DIR SHEETCVT MARKCVT AREACUT DXFCOMPLETE" >&2
   exit 2
 fi
 absolute() { if [[ $1 == /* ]]; then echo "$1"; else echo "$PWD/$1"; fi; }
@@ -25,10 +26,11 @@ output=$(cd "$2" && pwd)
 sheetcvt=$(absolute "$3")
 markcvt=$(absolute "$4")
 areacut=$(absolute "$5")
+dxfcomplete=$(absolute "$6")
 
 cd "$output"
 # Results of an earlier run must not pass for this one's.
-rm -f SHEET.DXF POINTS.DXF entity.sub layers.prn lot7.asc lot7.pts sheet.png points.png \
+rm -f SHEET.DXF POINTS.DXF SHEET-COMPLETE.DXF POINTS-COMPLETE.DXF dxfcomplete-*.log entity.sub layers.prn lot7.asc lot7.pts sheet.png points.png \
       sheetcvt.log markcvt.log areacut.log markcvt.keys areacut.answers
 # The programs read their tables from the current directory, as in the office.
 cp "$examples"/{falcon.txf,tnacadla.ndx,falcon.txt,DC_LAYER,falcon.asc} .
@@ -84,6 +86,11 @@ if ! grep -qx Finished areacut.log; then
 fi
 written lot7.asc lot7.pts
 
+echo "dxfcomplete: both DXF files into drawings that open on their own, the points at their elevations"
+run dxfcomplete-sheet.log "$dxfcomplete" --layers tnacadla.ndx --scale 50 sheet.dxf SHEET-COMPLETE.DXF
+run dxfcomplete-points.log "$dxfcomplete" --scale 50 --z-from ELEV points.dxf POINTS-COMPLETE.DXF
+written SHEET-COMPLETE.DXF POINTS-COMPLETE.DXF
+
 previewed=0
 if ((previews)); then
   python=""
@@ -98,8 +105,8 @@ if ((previews)); then
     echo "Previews skipped: ezdxf and matplotlib are not installed" \
          "(Debian packages python3-ezdxf and python3-matplotlib)."
   else
-    for dxf in SHEET.DXF POINTS.DXF; do
-      png=$(echo "${dxf%.DXF}" | tr '[:upper:]' '[:lower:]').png
+    for dxf in SHEET-COMPLETE.DXF POINTS-COMPLETE.DXF; do
+      png=$(echo "${dxf%-COMPLETE.DXF}" | tr '[:upper:]' '[:lower:]').png
       echo "preview: $dxf -> $png"
       if ! "$python" "$tools/dxf_preview.py" "$dxf" "$png"; then
         echo "demo: the preview of $output/$dxf failed" >&2
@@ -119,7 +126,10 @@ The sample job is converted, in $output:
   layers.prn   markcvt's printed layer listings, the printer being TARNEL_PRINTER
   lot7.asc     the points of lot 7 that have an elevation (screen: areacut.log)
   lot7.pts     their point numbers
+  SHEET-COMPLETE.DXF, POINTS-COMPLETE.DXF
+               the two DXF files as whole drawings, to open in any CAD program or GIS; the
+               points at their elevations (messages: dxfcomplete-*.log)
 EOF
 if ((previewed)); then
-  echo "  sheet.png, points.png  previews of the two DXF files"
+  echo "  sheet.png, points.png  previews of the two completed drawings"
 fi

@@ -1,0 +1,68 @@
+// Block definitions.
+#include "dxfcomplete/blocks.h"
+
+namespace dxfcomplete {
+namespace {
+
+// The marker's radius in block units: half the first attribute's height, so that it stands
+// as large as the labels beside it; a block of no attributes is marked a unit across.
+double MarkerRadius(const BlockUse& block) {
+  if (!block.attributes.empty() && block.attributes.front().height > 0) {
+    return block.attributes.front().height / 2;
+  }
+  return 0.5;
+}
+
+void WriteMarker(DxfWriter& dxf, double radius) {
+  dxf.Group(0, "POINT");
+  dxf.Group(8, "0");
+  dxf.At(10, {});
+  dxf.Group(0, "CIRCLE");
+  dxf.Group(8, "0");
+  dxf.At(10, {});
+  dxf.Real(40, radius);
+  for (const auto& [from, to] : {std::pair{Point{-radius, 0, 0}, Point{radius, 0, 0}},
+                                 std::pair{Point{0, -radius, 0}, Point{0, radius, 0}}}) {
+    dxf.Group(0, "LINE");
+    dxf.Group(8, "0");
+    dxf.At(10, from);
+    dxf.At(11, to);
+  }
+}
+
+void WriteAttributeDefinition(DxfWriter& dxf, const AttributeDefinition& attribute) {
+  dxf.Group(0, "ATTDEF");
+  dxf.Group(8, attribute.layer);
+  dxf.At(10, attribute.position);
+  dxf.Real(40, attribute.height);
+  dxf.Group(1, "");
+  dxf.Group(3, attribute.tag);
+  dxf.Group(2, attribute.tag);
+  dxf.Integer(70, 0);
+  if (attribute.rotation != 0) dxf.Real(50, attribute.rotation);
+  if (!attribute.style.empty()) dxf.Group(7, attribute.style);
+}
+
+}  // namespace
+
+void WriteBlocks(DxfWriter& dxf, const Survey& survey) {
+  dxf.Group(0, "SECTION");
+  dxf.Group(2, "BLOCKS");
+  for (const BlockUse& block : survey.blocks) {
+    dxf.Group(0, "BLOCK");
+    dxf.Group(8, "0");
+    dxf.Group(2, block.name);
+    dxf.Integer(70, block.attributes.empty() ? 0 : 2);  // 2: attributes follow
+    dxf.At(10, {});
+    dxf.Group(3, block.name);
+    WriteMarker(dxf, MarkerRadius(block));
+    for (const AttributeDefinition& attribute : block.attributes) {
+      WriteAttributeDefinition(dxf, attribute);
+    }
+    dxf.Group(0, "ENDBLK");
+    dxf.Group(8, "0");
+  }
+  dxf.Group(0, "ENDSEC");
+}
+
+}  // namespace dxfcomplete

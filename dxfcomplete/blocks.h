@@ -1,0 +1,15 @@
+// The BLOCKS section of a completed drawing: a definition for every block that INSERTs name,
+// as the file defines none.
+#pragma once
+
+#include "dxfcomplete/dxf_writer.h"
+#include "dxfcomplete/survey.h"
+
+namespace dxfcomplete {
+
+// Each block: a point marker at the base point (a POINT, and a circle and cross around it,
+// so that every reader shows it), on layer 0 so that it takes its INSERT's layer; and an
+// ATTDEF for each attribute tag its INSERTs carry.
+void WriteBlocks(DxfWriter& dxf, const Survey& survey);
+
+}  // namespace dxfcomplete

@@ -1,0 +1,34 @@
+// Groups as dxfcomplete writes them: the code right-aligned in three characters, then the
+// value, each line ended as the input ends its lines.
+#pragma once
+
+#include <string_view>
+
+#include "dxfcomplete/extents.h"
+#include "dxfcomplete/output_file.h"
+
+namespace dxfcomplete {
+
+class DxfWriter {
+ public:
+  DxfWriter(OutputFile& file, bool lineFeedOnly)
+      : file_(file), lineEnd_(lineFeedOnly ? "\n" : "\r\n") {}
+  void Group(int code, std::string_view value);
+  void Group(int code, const char* value) { Group(code, std::string_view(value)); }
+  void Integer(int code, int value);
+  // The value to twelve significant digits.
+  void Real(int code, double value);
+  // x, y and z as the groups code, code + 10 and code + 20.
+  void At(int code, const Point& point);
+  void Bytes(std::string_view bytes) { file_.Write(bytes); }
+  void EndLine() { file_.Write(lineEnd_); }
+
+ private:
+  OutputFile& file_;
+  std::string_view lineEnd_;
+};
+
+// The value to twelve significant digits, without trailing zeros ("-0" as "0").
+std::string RealText(double value);
+
+}  // namespace dxfcomplete

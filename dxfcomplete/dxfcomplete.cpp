@@ -1,0 +1,81 @@
+// The flow of dxfcomplete, phase by phase.
+#include "dxfcomplete/dxfcomplete.h"
+
+#include "dxfcomplete/blocks.h"
+#include "dxfcomplete/dxf_writer.h"
+#include "dxfcomplete/entity_copy.h"
+#include "dxfcomplete/layer_file.h"
+#include "dxfcomplete/options.h"
+#include "dxfcomplete/output_file.h"
+#include "dxfcomplete/survey.h"
+#include "dxfcomplete/tables.h"
+#include "textio/error.h"
+#include "textio/files.h"
+
+namespace dxfcomplete {
+namespace {
+
+// The path of an input by the programs' file-name rules; a name that reaches no file says
+// which name it was.
+std::string FindInput(const std::string& name) {
+  try {
+    return textio::ResolveFileName(name);
+  } catch (const textio::RuntimeError& error) {
+    textio::Fail("cannot read " + name + ": " + error.what());
+  }
+}
+
+// OUTPUT never replaces a file the run reads, whatever the spelling or link.
+void RefuseOverwriting(const std::string& output, const std::string& input,
+                       const std::string& inputName) {
+  if (SameFile(output, input)) {
+    textio::Fail("OUTPUT " + output + " is the file " + inputName + " that is read");
+  }
+}
+
+void Complete(const Options& options, std::ostream& warnings) {
+  const std::string input = FindInput(options.input);
+  RefuseOverwriting(options.output, input, options.input);
+  LayerFile layers;
+  if (!options.layers.empty()) {
+    const std::string layersPath = FindInput(options.layers);
+    RefuseOverwriting(options.output, layersPath, options.layers);
+    layers = LayerFile(layersPath, options.layers);
+  }
+
+  const Survey survey = SurveyDrawing(input, options.input, options.zFrom);
+  if (!survey.whole) {
+    warnings << "dxfcomplete: warning: " << options.input << " ends at line " << survey.lastLine
+             << " without the end of its ENTITIES section; completed with the entities it holds\n";
+  }
+
+  OutputFile output(options.output);
+  DxfWriter dxf(output, survey.lineFeedOnly);
+  WriteHeader(dxf, survey, options.scale);
+  WriteTables(dxf, survey, layers, warnings);
+  WriteBlocks(dxf, survey);
+  WriteEntities(input, options.input, survey, options.zFrom, dxf, warnings);
+  output.Commit();
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  try {
+    const Options options = ParseOptions(arguments);
+    if (options.help) {
+      out << kUsage;
+    } else if (options.version) {
+      out << "dxfcomplete (Tarnel export tools) " << TARNEL_VERSION << "\n";
+    } else {
+      Complete(options, err);
+    }
+    out.flush();
+    return out ? 0 : 1;
+  } catch (const textio::RuntimeError& error) {
+    err << "dxfcomplete: " << error.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace dxfcomplete

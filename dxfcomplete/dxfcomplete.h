@@ -1,0 +1,15 @@
+// dxfcomplete: a DXF file of entities only into a whole drawing that opens on its own.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace dxfcomplete {
+
+// The whole program on its arguments (without the program name): the usage or the version on
+// out, or OUTPUT written from INPUT; warnings and the report of a failure on err. Returns the
+// exit status: 0, or 1 after a failure, which leaves no OUTPUT and an existing one as it was.
+int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
+}  // namespace dxfcomplete

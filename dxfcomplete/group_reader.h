@@ -1,0 +1,76 @@
+// The groups of a DXF file, read in large blocks: a code line and its value line at a time,
+// with the line number and byte offset where each group starts, so that a later pass can copy
+// whole stretches of the file byte for byte.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dxfcomplete {
+
+struct Group {
+  int code = 0;
+  std::string_view value;    // without its line end
+  std::string_view raw;      // both lines as they stand in the file, line ends included
+  std::int64_t line = 0;     // line number of the code line, from 1
+  std::uint64_t offset = 0;  // byte offset of the code line
+};
+
+// An input file opened for reading; the OS error of a failed open or read is a run-time error
+// naming the file.
+class InputFile {
+ public:
+  explicit InputFile(const std::string& path);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  // Up to size bytes at to; 0 at the end of the file.
+  std::size_t Read(char* to, std::size_t size);
+  const std::string& Name() const { return name_; }
+
+ private:
+  std::string name_;
+  std::FILE* file_ = nullptr;
+};
+
+class GroupReader {
+ public:
+  // name is how messages name the file.
+  GroupReader(const std::string& path, std::string name);
+  // The next group; false at the end of the file. A code line that is not a whole number, a
+  // file ending after a code line, or a line too long for any DXF file is a run-time error
+  // naming the line. The views hold until the next call.
+  bool Next(Group& group);
+  // Whether the file's first line ends with a line feed alone: it is then written that way.
+  bool EndsLinesWithLineFeed() const { return lineFeedOnly_; }
+  std::int64_t LinesRead() const { return line_; }
+
+ private:
+  // The end of the line that starts at from, filling the buffer as needed (from may move):
+  // the index of its line feed, or of the end of the data for a last line without one; npos
+  // at the end of the file.
+  std::size_t FindLineEnd(std::size_t& from, std::size_t searchFrom);
+  void Refill(std::size_t& keepFrom);
+
+  InputFile file_;
+  std::string name_;
+  std::vector<char> buffer_;
+  std::size_t begin_ = 0;           // first unread byte
+  std::size_t end_ = 0;             // end of the data in the buffer
+  std::uint64_t bufferOffset_ = 0;  // file offset of buffer_[0]
+  bool atFileEnd_ = false;
+  bool lineFeedOnly_ = false;
+  std::int64_t line_ = 0;
+};
+
+// Whole-number text of a group code line: blanks around it allowed, nothing else.
+bool ParseGroupCode(std::string_view text, int& code);
+
+// A real written by a DXF group: the whole text, blanks around it allowed; false when it is
+// not one (or not finite).
+bool ParseReal(std::string_view text, double& value);
+
+}  // namespace dxfcomplete

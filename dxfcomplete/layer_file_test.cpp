@@ -1,0 +1,48 @@
+// The layer reference table: lookups by layer name, sheetcvt's translations, faults on use.
+#include "dxfcomplete/layer_file.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/test_support.h"
+
+namespace {
+
+using dxfcomplete::LayerFile;
+
+class LayerFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    tarnel_test::WriteDosLines(
+        "t.ndx",
+        {"00 KEY LAYER CLR LT PEN Description", "01 0    MISC       7 A 1 Notes",
+         "02 LOT  LOT-LINE   1 B 3 Lot lines",
+         "03 LOT2 LOT-LINE   2 C 3 Never reached: LOT-LINE is above",
+         "04 H    FENCE      3 H 1 Drawn as dashes by sheetcvt", "05 X    BADCOLOUR 16 A 1",
+         "06 Y    BADTYPE    1 J 1", "07 Z    BLACK     15 A 1"});
+  }
+  tarnel_test::TempDir temp_;
+};
+
+TEST_F(LayerFileTest, FirstEntryOfTheNameWithSheetcvtsColoursAndLinetypes) {
+  const LayerFile layers("t.ndx", "t.ndx");
+  EXPECT_EQ(8, layers.Find("MISC")->colour);
+  EXPECT_EQ(2, layers.Find("lot-line")->colour);
+  EXPECT_EQ("DOT", layers.Find("LOT-LINE")->linetype);
+  EXPECT_EQ("CONTINUOUS", layers.Find("FENCE")->linetype);
+  EXPECT_EQ(7, layers.Find("BLACK")->colour);    // colour 0 is not a layer's: 7 draws black
+  EXPECT_FALSE(layers.Find("KEY").has_value());  // the first line is entry 0
+  EXPECT_FALSE(layers.Find("NONE").has_value());
+}
+
+TEST_F(LayerFileTest, FaultsOfALayerInUse) {
+  const LayerFile layers("t.ndx", "t.ndx");
+  EXPECT_EQ("t.ndx line 6: the colour 16 is not one of 0 to 15",
+            tarnel_test::FailureOf([&] { layers.Find("BADCOLOUR"); }));
+  EXPECT_EQ("t.ndx line 7: the linetype J is not one of A to I",
+            tarnel_test::FailureOf([&] { layers.Find("BADTYPE"); }));
+  tarnel_test::WriteDosLines("short.ndx", {"00 KEY LAYER", "01 0 MISC 7"});
+  EXPECT_EQ("short.ndx line 2: a layer needs its number, key, name, colour and linetype",
+            tarnel_test::FailureOf([] { LayerFile("short.ndx", "short.ndx"); }));
+}
+
+}  // namespace

@@ -1,0 +1,9 @@
+// The dxfcomplete program on the process's own arguments and streams.
+#include <iostream>
+
+#include "dxfcomplete/dxfcomplete.h"
+
+int main(int argc, char** argv) {
+  return dxfcomplete::Run(std::vector<std::string>(argv + std::min(argc, 1), argv + argc),
+                          std::cout, std::cerr);
+}

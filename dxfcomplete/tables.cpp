@@ -1,0 +1,200 @@
+// The HEADER and TABLES sections, table by table.
+#include "dxfcomplete/tables.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace dxfcomplete {
+namespace {
+
+// The standard linetypes, in drawing units at $LTSCALE 1: dashes positive, gaps negative,
+// dots 0.
+struct StandardLinetype {
+  std::string_view name;
+  std::string_view description;
+  std::vector<double> pattern;
+};
+
+const std::array<StandardLinetype, 6>& StandardLinetypes() {
+  static const std::array<StandardLinetype, 6> kLinetypes = {{
+      {"DOT", "Dot . . . . . . . . . . . . . . . .", {0, -0.25}},
+      {"HIDDEN", "Hidden __ __ __ __ __ __ __ __", {0.25, -0.125}},
+      {"DASHED", "Dashed __ __ __ __ __ __ __ __", {0.5, -0.25}},
+      {"DASHDOT", "Dash dot __ . __ . __ . __ . __", {0.5, -0.25, 0, -0.25}},
+      {"CENTER", "Center ____ _ ____ _ ____ _ ____", {1.25, -0.25, 0.25, -0.25}},
+      {"PHANTOM", "Phantom ____ _ _ ____ _ _ ____", {1.25, -0.25, 0.25, -0.25, 0.25, -0.25}},
+  }};
+  return kLinetypes;
+}
+
+void BeginTable(DxfWriter& dxf, std::string_view table, std::size_t entries) {
+  dxf.Group(0, "TABLE");
+  dxf.Group(2, table);
+  dxf.Integer(70, static_cast<int>(entries));
+}
+
+void WriteViewport(DxfWriter& dxf, const Survey& survey) {
+  const Point low = survey.extents.Min(), high = survey.extents.Max();
+  // The height that shows the whole width too on a screen of 3 to 2, with a margin.
+  constexpr double kAspect = 1.5;
+  double height = std::max(high.y - low.y, (high.x - low.x) / kAspect) * 1.05;
+  if (height <= 0) height = 1;
+  BeginTable(dxf, "VPORT", 1);
+  dxf.Group(0, "VPORT");
+  dxf.Group(2, "*ACTIVE");
+  dxf.Integer(70, 0);
+  dxf.Real(10, 0);
+  dxf.Real(20, 0);
+  dxf.Real(11, 1);
+  dxf.Real(21, 1);
+  dxf.Real(12, (low.x + high.x) / 2);
+  dxf.Real(22, (low.y + high.y) / 2);
+  dxf.Real(13, 0);
+  dxf.Real(23, 0);
+  dxf.Real(14, 1);
+  dxf.Real(24, 1);
+  dxf.Real(15, 0);
+  dxf.Real(25, 0);
+  dxf.At(16, {0, 0, 1});  // looking down on the plan
+  dxf.At(17, {0, 0, 0});
+  dxf.Real(40, height);
+  dxf.Real(41, kAspect);
+  dxf.Real(42, 50);
+  dxf.Real(43, 0);
+  dxf.Real(44, 0);
+  dxf.Real(50, 0);
+  dxf.Real(51, 0);
+  for (const auto& [code, value] :
+       {std::pair{71, 0}, {72, 100}, {73, 1}, {74, 3}, {75, 0}, {76, 0}, {77, 0}, {78, 0}}) {
+    dxf.Integer(code, value);
+  }
+  dxf.Group(0, "ENDTAB");
+}
+
+void WriteLinetype(DxfWriter& dxf, std::string_view name, std::string_view description,
+                   const std::vector<double>& pattern) {
+  double length = 0;
+  for (double element : pattern) length += std::abs(element);
+  dxf.Group(0, "LTYPE");
+  dxf.Group(2, name);
+  dxf.Integer(70, 0);
+  dxf.Group(3, description);
+  dxf.Integer(72, 'A');
+  dxf.Integer(73, static_cast<int>(pattern.size()));
+  dxf.Real(40, length);
+  for (double element : pattern) dxf.Real(49, element);
+}
+
+void WriteLinetypes(DxfWriter& dxf, const NameList& linetypes, std::ostream& warnings) {
+  std::vector<std::string> names = {"CONTINUOUS"};
+  for (const std::string& name : linetypes.Names()) {
+    if (UpperAscii(name) != "CONTINUOUS") names.push_back(name);
+  }
+  BeginTable(dxf, "LTYPE", names.size());
+  for (const std::string& name : names) {
+    const std::string upper = UpperAscii(name);
+    const auto& standard = StandardLinetypes();
+    const auto known =
+        std::find_if(standard.begin(), standard.end(),
+                     [&](const StandardLinetype& type) { return type.name == upper; });
+    if (upper == "CONTINUOUS") {
+      WriteLinetype(dxf, name, "Solid line", {});
+    } else if (known != standard.end()) {
+      WriteLinetype(dxf, name, known->description, known->pattern);
+    } else {
+      warnings << "dxfcomplete: the linetype " << name
+               << " has no standard pattern; it is defined as a continuous line\n";
+      WriteLinetype(dxf, name, "Continuous (no standard pattern of this name)", {});
+    }
+  }
+  dxf.Group(0, "ENDTAB");
+}
+
+struct LayerLine {
+  std::string name;
+  LayerLook look;
+};
+
+void WriteLayers(DxfWriter& dxf, const std::vector<LayerLine>& layers) {
+  BeginTable(dxf, "LAYER", layers.size());
+  for (const LayerLine& layer : layers) {
+    dxf.Group(0, "LAYER");
+    dxf.Group(2, layer.name);
+    dxf.Integer(70, 0);
+    dxf.Integer(62, layer.look.colour);
+    dxf.Group(6, layer.look.linetype);
+  }
+  dxf.Group(0, "ENDTAB");
+}
+
+void WriteStyles(DxfWriter& dxf, const NameList& styles) {
+  std::vector<std::string> names = {"STANDARD"};
+  for (const std::string& name : styles.Names()) {
+    if (UpperAscii(name) != "STANDARD") names.push_back(name);
+  }
+  BeginTable(dxf, "STYLE", names.size());
+  for (const std::string& name : names) {
+    dxf.Group(0, "STYLE");
+    dxf.Group(2, name);
+    dxf.Integer(70, 0);
+    dxf.Real(40, 0);  // no fixed height: each text gives its own
+    dxf.Real(41, 1);
+    dxf.Real(50, 0);
+    dxf.Integer(71, 0);
+    dxf.Real(42, 0.2);
+    dxf.Group(3, "txt");
+    dxf.Group(4, "");
+  }
+  dxf.Group(0, "ENDTAB");
+}
+
+}  // namespace
+
+void WriteHeader(DxfWriter& dxf, const Survey& survey, double linetypeScale) {
+  const Point low = survey.extents.Min(), high = survey.extents.Max();
+  dxf.Group(0, "SECTION");
+  dxf.Group(2, "HEADER");
+  dxf.Group(9, "$ACADVER");
+  dxf.Group(1, "AC1009");
+  dxf.Group(9, "$INSBASE");
+  dxf.At(10, {0, 0, 0});
+  dxf.Group(9, "$EXTMIN");
+  dxf.At(10, low);
+  dxf.Group(9, "$EXTMAX");
+  dxf.At(10, high);
+  dxf.Group(9, "$LIMMIN");
+  dxf.Real(10, low.x);
+  dxf.Real(20, low.y);
+  dxf.Group(9, "$LIMMAX");
+  dxf.Real(10, high.x);
+  dxf.Real(20, high.y);
+  dxf.Group(9, "$LTSCALE");
+  dxf.Real(40, linetypeScale);
+  dxf.Group(9, "$CLAYER");
+  dxf.Group(8, "0");
+  dxf.Group(9, "$TEXTSTYLE");
+  dxf.Group(7, "STANDARD");
+  dxf.Group(0, "ENDSEC");
+}
+
+void WriteTables(DxfWriter& dxf, const Survey& survey, const LayerFile& layers,
+                 std::ostream& warnings) {
+  std::vector<LayerLine> layerLines = {{"0", layers.Find("0").value_or(LayerLook{})}};
+  NameList linetypes = survey.linetypes;
+  for (const std::string& name : survey.layers.Names()) {
+    if (name == "0") continue;
+    layerLines.push_back({name, layers.Find(name).value_or(LayerLook{})});
+  }
+  for (const LayerLine& layer : layerLines) linetypes.Add(layer.look.linetype);
+
+  dxf.Group(0, "SECTION");
+  dxf.Group(2, "TABLES");
+  WriteViewport(dxf, survey);
+  WriteLinetypes(dxf, linetypes, warnings);
+  WriteLayers(dxf, layerLines);
+  WriteStyles(dxf, survey.styles);
+  dxf.Group(0, "ENDSEC");
+}
+
+}  // namespace dxfcomplete
