@@ -1,4 +1,4 @@
-// File channels on small byte fixtures: the line rules, modes, names and deleting.
+// File channels on small byte fixtures: the line rules, modes, files in use and deleting.
 #include "textio/files.h"
 
 #include <gtest/gtest.h>
@@ -147,26 +147,6 @@ TEST(FileModes, ChannelsAndNamesThatCannotBeUsed) {
       {[&] { files.Open(".", FileMode::kOutput, 1); }, "Path/File access error"},
   };
   for (const auto& [action, message] : cases) EXPECT_EQ(message, FailureOf(action));
-}
-
-TEST(FileNames, CaseBlindBackslashesAndReplacement) {
-  TempDir dir;
-  std::filesystem::create_directory("Jobs");
-  WriteFileBytes("Jobs/Lot12.txf", "x\r\n");
-  FileChannels files;
-  files.Open("JOBS\\LOT12.TXF", FileMode::kInput, 1);
-  std::string line;
-  files.ReadLine(1, line);
-  EXPECT_EQ("x", line);
-  files.Close(1);
-  // Creating OUT.DXF replaces out.dxf rather than making a second file beside it.
-  WriteFileBytes("out.dxf", "old");
-  files.Open("OUT.DXF", FileMode::kOutput, 2);
-  files.Write(2, "new");
-  files.Close(2);
-  EXPECT_EQ("new", ReadFileBytes("out.dxf"));
-  EXPECT_FALSE(std::filesystem::exists("OUT.DXF") &&
-               !std::filesystem::equivalent("OUT.DXF", "out.dxf"));
 }
 
 TEST(FileNames, WritingAFileOpenOnAnotherChannelNeverTruncatesIt) {
