@@ -139,7 +139,7 @@ class Descriptor {
   Descriptor(Descriptor&& other) noexcept : fd_(other.Release()) {}
   Descriptor& operator=(Descriptor&& other) noexcept;
   ~Descriptor();
-  int get() const { return fd_; }
+  int Get() const { return fd_; }
   int Release() {
     const int fd = fd_;
     fd_ = -1;

@@ -71,8 +71,8 @@ TEST(DosNames, NamesThatNameNothing) {
       {"c:a.txf", "Path not found"},
       {"Z:", "Path not found"},
   };
-  for (const auto& [name, message] : cases) {
-    EXPECT_EQ(message, FailureOf([&] { ResolveFileName(name); })) << name;
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.second, FailureOf([&] { ResolveFileName(c.first); })) << c.first;
   }
   EXPECT_EQ("1:", ResolveFileName("1:"));  // a digit is no drive
 }

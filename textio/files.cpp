@@ -135,7 +135,7 @@ Existence FileChannels::OpenForExistenceTest(std::string_view name, int channel)
 }
 
 void FileChannels::LockFile(std::string_view name) {
-  if (lock_.fd.get() >= 0) return;
+  if (lock_.fd.Get() >= 0) return;
   const std::string path = ResolveFileName(name);
   // Opened as an output is, without emptying it: the run that holds it may be reading it.
   const int fd = OpenInterruptibly(path, O_WRONLY | O_CREAT | O_NOFOLLOW);
@@ -345,10 +345,7 @@ int OpenInterruptibly(const std::string& path, int flags) {
   for (;;) {
     const int fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EINTR) return fd;
-    if (gBreakRequested) {
-      gBreakRequested = 0;
-      Fail(kBreak);
-    }
+    CheckBreak();
   }
 }
 
@@ -400,7 +397,7 @@ void WriteBytes(Channel& channel, std::string_view bytes) {
   if (bytes.size() > writer.capacity - writer.used) {
     Flush(channel);
     if (bytes.size() > writer.capacity) {
-      WriteAll(channel.fd.get(), bytes);
+      WriteAll(channel.fd.Get(), bytes);
       return;
     }
   }
@@ -413,7 +410,7 @@ void Flush(Channel& channel) {
   if (channel.reading || writer.used == 0) return;
   std::size_t used = writer.used;
   writer.used = 0;  // what failed to reach the disk is not tried a second time at close
-  WriteAll(channel.fd.get(), std::string_view(writer.data, used));
+  WriteAll(channel.fd.Get(), std::string_view(writer.data, used));
 }
 
 // Flushes and closes the descriptor; a failure to write what was buffered is the run-time
@@ -428,7 +425,7 @@ void CloseFile(Channel& channel) {
 std::int64_t LengthOf(const Channel& channel) {
   if (channel.memory) return static_cast<std::int64_t>(channel.memory->bytes.size());
   struct stat info;
-  if (fstat(channel.fd.get(), &info) != 0) FailErrno(errno);
+  if (fstat(channel.fd.Get(), &info) != 0) FailErrno(errno);
   std::int64_t size = info.st_size;
   if (!channel.reading) size += static_cast<std::int64_t>(channel.writer.used);
   return size;
@@ -554,7 +551,7 @@ std::size_t ReadFirstBlock(Channel& channel, char* block) {
 bool CanLookAhead(const Channel& channel) {
   if (channel.memory) return !channel.memory->streamed;
   struct stat info;
-  return fstat(channel.fd.get(), &info) == 0 && S_ISREG(info.st_mode);
+  return fstat(channel.fd.Get(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // Whether a CR follows the first `from` bytes, read without moving the file's position.
@@ -566,7 +563,7 @@ bool RestHoldsCr(Channel& channel, std::size_t from) {
   char* const scratch = channel.blocks[channel.inUse ^ 1].get();  // no line has been read yet
   auto offset = static_cast<off_t>(from);
   while (true) {
-    const ssize_t got = pread(channel.fd.get(), scratch, kReadBlock, offset);
+    const ssize_t got = pread(channel.fd.Get(), scratch, kReadBlock, offset);
     if (got < 0 && errno == EINTR) {
       CheckBreak();
       continue;
@@ -588,7 +585,7 @@ std::size_t ReadSome(Channel& channel, char* to, std::size_t most) {
     return n;
   }
   while (true) {
-    const ssize_t got = read(channel.fd.get(), to, most);
+    const ssize_t got = read(channel.fd.Get(), to, most);
     if (got >= 0) return static_cast<std::size_t>(got);
     if (errno != EINTR) FailErrno(errno);
     CheckBreak();  // a stream that keeps the line waiting
@@ -637,7 +634,7 @@ bool Holds(const char* from, std::size_t size, char byte) {
   return std::memchr(from, byte, size) != nullptr;
 }
 
-// Ctrl+C while a line is still arriving: "*Break*" now, not only once the line has come.
+// Ctrl+C while an open or a line is still waiting: "*Break*" now, not only once it has come.
 void CheckBreak() {
   if (gBreakRequested) {
     gBreakRequested = 0;

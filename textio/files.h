@@ -118,7 +118,7 @@ class FileChannels {
   void Adopt(int fd, FileMode mode, int channel, bool checkReadFiles);
   // A channel holds the file, or (with readFiles) this run has read it.
   bool InUse(FileIdentity identity, bool readFiles) const;
-  bool NoFollow(const std::string& path) const { return lock_.fd.get() >= 0 && path == lock_.path; }
+  bool NoFollow(const std::string& path) const { return lock_.fd.Get() >= 0 && path == lock_.path; }
 
   // In place, one load nearer every line than through a pointer; channel 0 is never opened.
   Channel channels_[kMaxFileChannel + 1];
