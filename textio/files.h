@@ -39,7 +39,7 @@ class FileChannels {
  public:
   FileChannels();
   ~FileChannels();
-  FileChannels(const FileChannels&) = delete;  // each open file works on its channel's window
+  FileChannels(const FileChannels&) = delete;  // a channel holds its file and blocks alone
   FileChannels& operator=(const FileChannels&) = delete;
 
   // Opens the named file on a free channel. An output or an append that reaches, by any name
