@@ -1,7 +1,7 @@
-// File channels on POSIX: DOS-style names, buffered reading and writing, the line rules.
+// File channels on POSIX: opening by DOS-style names, buffered reading and writing, the line
+// rules. The public operations come first; the work on one channel's record follows them.
 #include "textio/files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -12,10 +12,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <optional>
-#include <vector>
+#include <utility>
 
 #include "textio/console.h"  // gBreakRequested
+#include "textio/dos_names.h"
 #include "textio/error.h"
 #include "textio/text_operations.h"
 
@@ -31,157 +31,39 @@ constexpr std::size_t kWriteBlock = 256 * 1024;
 constexpr char kCtrlZ = 26;
 constexpr std::string_view kStringTooLong = "String too long";
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x -= 32;
-    if (y >= 'a' && y <= 'z') y -= 32;
-    if (x != y) return false;
-  }
-  return true;
-}
+// Opening.
+[[noreturn]] void FailErrno(int error);
+[[noreturn]] void FailMissing(const std::string& path);
+[[noreturn]] void FailOpen(const std::string& path, int error, bool noFollow);
+[[noreturn]] void CloseAndFail(int fd, std::string_view message);
+FileIdentity IdentityOf(const struct stat& info);
+int OpenInterruptibly(const std::string& path, int flags);
+int OpenAppending(const std::string& path, bool noFollow, bool& dangling);
+Channel OpenedChannel(Descriptor fd, bool reading, FileIdentity identity);
 
-bool Exists(const std::string& path) {
-  struct stat info;
-  return lstat(path.c_str(), &info) == 0;
-}
+// Writing and closing.
+void WriteBytes(Channel& channel, std::string_view bytes);
+void Flush(Channel& channel);
+void CloseFile(Channel& channel);
+std::int64_t LengthOf(const Channel& channel);
+void WriteAll(int fd, std::string_view bytes);
 
-// The entries of a directory, sorted so that a case-blind match is the same on every run.
-std::vector<std::string> DirectoryEntries(const std::string& directory) {
-  std::vector<std::string> names;
-  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
-  if (dir == nullptr) return names;
-  while (dirent* entry = readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(std::move(name));
-  }
-  closedir(dir);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::string JoinPath(const std::string& directory, std::string_view name) {
-  if (directory.empty()) return std::string(name);
-  if (directory.back() == '/') return directory + std::string(name);
-  return directory + "/" + std::string(name);
-}
-
-[[noreturn]] void FailErrno(int error) { Fail(FileErrorMessage(error)); }
-
-// "File not found" when the directory exists, "Path not found" when it does not.
-[[noreturn]] void FailMissing(const std::string& path) {
-  auto slash = path.rfind('/');
-  if (slash != std::string::npos && slash > 0) {
-    struct stat info;
-    std::string directory = path.substr(0, slash);
-    if (stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) Fail(kPathNotFound);
-  }
-  Fail(kFileNotFound);
-}
-
-// The message is taken before the close, which may change errno.
-[[noreturn]] void CloseAndFail(int fd, std::string_view message) {
-  close(fd);
-  Fail(message);
-}
-
-FileIdentity IdentityOf(const struct stat& info) {
-  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
-}
-
-// open(2), tried again when a signal interrupts it, unless that was Ctrl+C: opening a pipe
-// that nobody reads waits until someone does, and the user must be able to stop it.
-int OpenInterruptibly(const std::string& path, int flags) {
-  for (;;) {
-    const int fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EINTR) return fd;
-    if (gBreakRequested) {
-      gBreakRequested = 0;
-      Fail(kBreak);
-    }
-  }
-}
-
-// The failure of opening path: a missing file or folder by its own message; a symlink met
-// where none is followed is refused by the file system, not a bad name.
-[[noreturn]] void FailOpen(const std::string& path, int error, bool noFollow) {
-  if (error == ENOENT) FailMissing(path);
-  if (error == ELOOP && noFollow) Fail("Path/File access error");
-  FailErrno(error);
-}
-
-// Opens path for appending. A missing file is created in the folder named, never through a
-// symlink: a symlink that leads nowhere gives -1 and dangling set, with nothing created.
-int OpenAppending(const std::string& path, bool noFollow, bool& dangling) {
-  const int follow = noFollow ? O_NOFOLLOW : 0;
-  for (int attempt = 0;; ++attempt) {
-    int fd = OpenInterruptibly(path, O_WRONLY | O_APPEND | follow);
-    if (fd >= 0 || errno != ENOENT) return fd;
-    // O_EXCL creates nothing where the name is a symlink, wherever it leads.
-    fd = OpenInterruptibly(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW);
-    if (fd >= 0 || errno != EEXIST) return fd;
-    struct stat info;
-    if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-      dangling = true;
-      errno = ENOENT;
-      return -1;
-    }
-    // Something else took the name between the two opens: look again, a few times.
-    if (attempt == 3) return fd;
-  }
-}
-
-// DOS wildcard match, case-blind: "*" any run of characters, "?" any one character.
-bool WildcardMatch(std::string_view pattern, std::string_view name) {
-  std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && pattern[p] == '*') {
-      starP = p++;
-      starN = n;
-    } else if (p < pattern.size() &&
-               (pattern[p] == '?' || EqualIgnoringCase(pattern.substr(p, 1), name.substr(n, 1)))) {
-      ++p;
-      ++n;
-    } else if (starP != std::string_view::npos) {
-      p = starP + 1;
-      n = ++starN;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
-
-// Bit i set when p[i] is the byte, for the 64 bytes from p.
-std::uint64_t ByteMask(const char* p, char byte) {
-#if defined(__SSE2__)
-  const __m128i wanted = _mm_set1_epi8(byte);
-  auto marks = [&](int at) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-    return static_cast<std::uint64_t>(
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted))));
-  };
-  return marks(0) | marks(16) << 16 | marks(32) << 32 | marks(48) << 48;
-#else
-  std::uint64_t mask = 0;
-  for (int i = 0; i < 64; ++i) mask |= static_cast<std::uint64_t>(p[i] == byte) << i;
-  return mask;
-#endif
-}
-
-bool Holds(const char* from, std::size_t size, char byte) {
-  return std::memchr(from, byte, size) != nullptr;
-}
-
-// Ctrl+C while a line is still arriving: "*Break*" now, not only once the line has come.
-void CheckBreak() {
-  if (gBreakRequested) {
-    gBreakRequested = 0;
-    Fail(kBreak);
-  }
-}
+// Reading.
+bool AtEndOfLines(Channel& channel);
+void ReadFullLine(Channel& channel, std::string& line);
+std::int64_t LinesRead(const Channel& channel);
+bool Fill(Channel& channel);
+std::size_t ReadFirstBlock(Channel& channel, char* block);
+bool CanLookAhead(const Channel& channel);
+bool RestHoldsCr(Channel& channel, std::size_t from);
+std::size_t ReadSome(Channel& channel, char* to, std::size_t most);
+void TakeIndex(ReadWindow& window);
+void SkipLineFeed(Channel& channel);
+void CheckLength(const std::string& line);
+void Append(std::string& line, const char* from, const char* to);
+std::uint64_t ByteMask(const char* p, char byte);
+bool Holds(const char* from, std::size_t size, char byte);
+void CheckBreak();
 
 }  // namespace
 
@@ -209,348 +91,11 @@ std::string_view FileErrorMessage(int error) {
   }
 }
 
-std::string ResolveFileName(std::string_view name) {
-  if (name.empty()) Fail(kBadFileNameOrNumber);
-  if (name.find('\0') != std::string_view::npos) Fail("Bad file name");
-  if (name.size() >= 2 && name[1] == ':' &&
-      ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) {
-    Fail(kPathNotFound);
-  }
-  std::string path(name);
-  std::replace(path.begin(), path.end(), '\\', '/');
-  if (Exists(path)) return path;
-
-  std::string resolved = path[0] == '/' ? "/" : "";
-  std::size_t start = path[0] == '/' ? 1 : 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    std::string_view component = std::string_view(path).substr(start, end - start);
-    start = end + 1;
-    if (component.empty()) continue;
-    std::string exact = JoinPath(resolved, component);
-    if (component == "." || component == ".." || Exists(exact)) {
-      resolved = exact;
-      continue;
-    }
-    std::string match;
-    for (const std::string& entry : DirectoryEntries(resolved)) {
-      if (EqualIgnoringCase(entry, component)) {
-        match = entry;
-        break;
-      }
-    }
-    resolved = match.empty() ? exact : JoinPath(resolved, match);
-  }
-  if (path.back() == '/') resolved += '/';  // the name is not empty
-  return resolved;
-}
-
-bool IndexLineEnds(ReadWindow& window) {
-  const char** out = window.index;
-  const char** const last = window.index + kLineIndexCapacity - 64;  // room for one more run
-  const char* const end = window.end - 1;  // the last byte's CR is the slow path's
-  for (const char* p = window.next; p < end && out <= last; p += 64) {
-    std::uint64_t mask = ByteMask(p, window.lineEnd);
-    if (std::size_t left = static_cast<std::size_t>(end - p); left < 64) {
-      mask &= (std::uint64_t{1} << left) - 1;
-    }
-    for (; mask != 0; mask &= mask - 1) *out++ = p + std::countr_zero(mask);
-  }
-  window.linesBefore += window.crs - window.index;  // the lines taken from the index before
-  window.crs = window.index;
-  window.crsEnd = out;
-  return out != window.index;
-}
-
-class FileChannels::File {
- public:
-  File(int fd, FileMode mode, dev_t device, ino_t inode, ReadWindow& channelWindow,
-       WriteBuffer& channelWriter)
-      : fd_(fd),
-        mode_(mode),
-        device_(device),
-        inode_(inode),
-        window(channelWindow),
-        writer(channelWriter) {
-    if (mode_ == FileMode::kInput) {
-      // Two blocks taken in turn: loading the next never touches the one the last line is in.
-      for (auto& block : blocks_) block = std::make_unique<char[]>(kReadBlock + kReadSlack);
-      lineIndex_ = std::make_unique<const char*[]>(kLineIndexCapacity);
-      window.index = lineIndex_.get();
-      window.crs = window.crsEnd = window.index;
-    } else {
-      buffer_.resize(kWriteBlock);
-      writer.data = buffer_.data();
-      writer.capacity = kWriteBlock;
-    }
-  }
-  ~File() {
-    if (fd_ >= 0) close(fd_);
-  }
-
-  FileMode mode() const { return mode_; }
-  bool SameFile(dev_t device, ino_t inode) const { return device_ == device && inode_ == inode; }
-
-  void Write(std::string_view bytes) {
-    if (mode_ == FileMode::kInput) Fail(kBadFileMode);
-    if (bytes.size() > writer.capacity - writer.used) {
-      Flush();
-      if (bytes.size() > writer.capacity) {
-        WriteAll(bytes);
-        return;
-      }
-    }
-    std::memcpy(writer.data + writer.used, bytes.data(), bytes.size());
-    writer.used += bytes.size();
-  }
-
-  void Flush() {
-    if (mode_ == FileMode::kInput || writer.used == 0) return;
-    std::size_t used = writer.used;
-    writer.used = 0;  // what failed to reach the disk is not tried a second time at close
-    WriteAll(std::string_view(writer.data, used));
-  }
-
-  // Closes the descriptor; a failure to write what was buffered is the run-time error.
-  void Close() {
-    try {
-      Flush();
-    } catch (...) {
-      close(fd_);
-      fd_ = -1;
-      throw;
-    }
-    int result = close(fd_);
-    fd_ = -1;
-    if (result != 0 && mode_ != FileMode::kInput) FailErrno(errno);
-  }
-
-  // Bytes from memory in place of the descriptor.
-  void ReadFrom(MemoryInput input) {
-    input.piece = std::clamp<std::size_t>(input.piece, 1, kReadBlock);
-    memory_ = std::move(input);
-  }
-
-  bool AtEnd() {
-    if (mode_ != FileMode::kInput) Fail(kBadFileMode);
-    if (!Fill()) return true;
-    return *window.next == kCtrlZ;
-  }
-
-  // The whole line rules; FileChannels::ReadLineView has already tried the common case.
-  void ReadLine(std::string& line) {
-    if (AtEnd()) Fail(kInputPastEnd);
-    line.clear();
-    TakeIndex();           // next moves on here without the index
-    ++window.linesBefore;  // counted before it is whole, so that a failure can name it
-    while (Fill()) {
-      CheckBreak();
-      const char* begin = window.next;
-      const char* end = window.end;
-      if (window.cleanEnd == window.end) {
-        const char* cr = static_cast<const char*>(std::memchr(begin, window.lineEnd, end - begin));
-        if (cr == nullptr) {
-          Append(line, begin, end);
-          window.next = end;
-          continue;
-        }
-        Append(line, begin, cr);
-        window.next = cr + 1;
-        SkipLineFeed();
-        return;
-      }
-      for (const char* p = begin; p < end; ++p) {
-        char c = *p;
-        if (c == window.lineEnd) {
-          window.next = p + 1;
-          CheckLength(line);
-          SkipLineFeed();
-          return;
-        }
-        if (c == kCtrlZ) {
-          window.next = p;
-          atCtrlZ_ = true;
-          CheckLength(line);
-          return;
-        }
-        if (c != '\0') line.push_back(c);
-      }
-      CheckLength(line);
-      window.next = end;
-    }
-  }
-
-  // The number of the last line read: those before the index and those taken from it.
-  std::int64_t LineNumber() const {
-    if (mode_ != FileMode::kInput) Fail(kBadFileMode);
-    return window.linesBefore + (window.crs - window.index);
-  }
-
-  std::int64_t Length() {
-    if (memory_) return static_cast<std::int64_t>(memory_->bytes.size());
-    struct stat info;
-    if (fstat(fd_, &info) != 0) FailErrno(errno);
-    std::int64_t size = info.st_size;
-    if (mode_ != FileMode::kInput) size += static_cast<std::int64_t>(writer.used);
-    return size;
-  }
-
- private:
-  // Makes at least one unread byte available; false at the end of the data or at a Ctrl+Z.
-  bool Fill() {
-    if (atCtrlZ_) return false;
-    if (window.next < window.end) return true;
-    if (eof_) return false;
-    TakeIndex();
-    window.next = window.end = window.cleanEnd = nullptr;
-    inUse_ ^= 1;  // the line last read may stand in the block just used
-    char* const block = blocks_[inUse_].get();
-    const std::size_t filled = decided_ ? ReadSome(block, kReadBlock) : ReadFirstBlock(block);
-    if (filled == 0) {
-      eof_ = true;
-      return false;
-    }
-    window.next = block;
-    window.end = block + filled;
-    const bool clean = !Holds(block, filled, '\0') && !Holds(block, filled, kCtrlZ) &&
-                       !(crAfterLf_ && Holds(block, filled, '\r'));
-    window.cleanEnd = clean ? window.end : window.next;
-    return true;
-  }
-
-  // The first block, and how the file's lines end: a file that holds no CR at all is a Unix
-  // text file, read by LFs (it holds no line end of the other kind to misread). A regular file
-  // is searched for a CR to its end; a stream cannot be looked ahead in, so its first whole
-  // block (all of it, when shorter) decides, and a CR after that is an ordinary byte of a line.
-  std::size_t ReadFirstBlock(char* block) {
-    std::size_t filled = ReadSome(block, kReadBlock);
-    bool holdsCr = Holds(block, filled, '\r');
-    if (!holdsCr && filled > 0) {
-      if (CanLookAhead()) {
-        holdsCr = RestHoldsCr(filled);
-      } else {
-        while (filled < kReadBlock && !eof_) {
-          const std::size_t more = ReadSome(block + filled, kReadBlock - filled);
-          eof_ = more == 0;
-          filled += more;
-        }
-        holdsCr = Holds(block, filled, '\r');
-      }
-    }
-    if (!holdsCr) {
-      window.lineEnd = '\n';
-      window.follower = '\r';  // never in a clean block of such a file
-      crAfterLf_ = !CanLookAhead();
-    }
-    decided_ = true;
-    return filled;
-  }
-
-  bool CanLookAhead() const {
-    if (memory_) return !memory_->streamed;
-    struct stat info;
-    return fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
-  }
-
-  // Whether a CR follows the first `from` bytes, read without moving the file's position.
-  bool RestHoldsCr(std::size_t from) {
-    if (memory_) return Holds(memory_->bytes.data() + from, memory_->bytes.size() - from, '\r');
-    char* const scratch = blocks_[inUse_ ^ 1].get();  // no line has been read yet
-    auto offset = static_cast<off_t>(from);
-    while (true) {
-      const ssize_t got = pread(fd_, scratch, kReadBlock, offset);
-      if (got < 0 && errno == EINTR) {
-        CheckBreak();
-        continue;
-      }
-      if (got < 0) FailErrno(errno);
-      if (got == 0) return false;
-      if (Holds(scratch, static_cast<std::size_t>(got), '\r')) return true;
-      offset += got;
-    }
-  }
-
-  // Up to `most` bytes of the source; 0 at its end.
-  std::size_t ReadSome(char* to, std::size_t most) {
-    if (memory_) {
-      const std::size_t n = std::min({most, memory_->piece, memory_->bytes.size() - memoryAt_});
-      std::memcpy(to, memory_->bytes.data() + memoryAt_, n);
-      memoryAt_ += n;
-      return n;
-    }
-    while (true) {
-      const ssize_t got = read(fd_, to, most);
-      if (got >= 0) return static_cast<std::size_t>(got);
-      if (errno != EINTR) FailErrno(errno);
-      CheckBreak();  // a stream that keeps the line waiting
-    }
-  }
-
-  // Folds the lines taken from the index into the count, and empties the index.
-  void TakeIndex() {
-    window.linesBefore += window.crs - window.index;
-    window.crs = window.crsEnd = window.index;
-  }
-
-  void SkipLineFeed() {
-    if (window.lineEnd == '\r' && Fill() && *window.next == '\n') ++window.next;
-  }
-
-  // No line grows past the text limit, however long the bytes run without a line end.
-  static void CheckLength(const std::string& line) {
-    if (line.size() > kMaxTextLength) Fail(kStringTooLong);
-  }
-  static void Append(std::string& line, const char* from, const char* to) {
-    if (line.size() + static_cast<std::size_t>(to - from) > kMaxTextLength) Fail(kStringTooLong);
-    line.append(from, to);
-  }
-
-  void WriteAll(std::string_view bytes) {
-    while (!bytes.empty()) {
-      ssize_t done = write(fd_, bytes.data(), bytes.size());
-      if (done < 0 && errno == EINTR) continue;
-      if (done < 0) FailErrno(errno);
-      bytes.remove_prefix(static_cast<std::size_t>(done));
-    }
-  }
-
-  int fd_;
-  FileMode mode_;
-  dev_t device_;
-  ino_t inode_;
-  std::string buffer_;                 // of writing
-  std::unique_ptr<char[]> blocks_[2];  // of reading, taken in turn
-  int inUse_ = 0;
-  std::unique_ptr<const char*[]> lineIndex_;
-  std::optional<MemoryInput> memory_;
-  std::size_t memoryAt_ = 0;
-  bool decided_ = false;    // whether the first block has told how lines end
-  bool crAfterLf_ = false;  // a stream read by LFs may yet hold CRs, which are not clean
-  bool eof_ = false;
-  bool atCtrlZ_ = false;
-
- public:
-  // The channel's, which FileChannels holds in place for its fast paths.
-  ReadWindow& window;
-  WriteBuffer& writer;
-  std::string lineStore;  // a line that does not stand whole in one clean block
-};
-
 FileChannels::FileChannels() = default;
-
-FileChannels::~FileChannels() {
-  if (lock_.fd >= 0) close(lock_.fd);
-}
-
-FileChannels::File& FileChannels::Get(int channel) {
-  if (channel < 1 || channel > kMaxFileChannel || !files_[channel]) Fail(kBadFileNameOrNumber);
-  return *files_[channel];
-}
+FileChannels::~FileChannels() = default;  // each descriptor closes with its record
 
 void FileChannels::Open(std::string_view name, FileMode mode, int channel) {
-  if (channel < 1 || channel > kMaxFileChannel) Fail(kBadFileNameOrNumber);
-  if (files_[channel]) Fail(kFileAlreadyOpen);
+  RequireFree(channel);
   const std::string path = ResolveFileName(name);
   const bool noFollow = NoFollow(path);
   if (mode != FileMode::kInput) {
@@ -574,8 +119,7 @@ void FileChannels::Open(std::string_view name, FileMode mode, int channel) {
 }
 
 Existence FileChannels::OpenForExistenceTest(std::string_view name, int channel) {
-  if (channel < 1 || channel > kMaxFileChannel) Fail(kBadFileNameOrNumber);
-  if (files_[channel]) Fail(kFileAlreadyOpen);
+  RequireFree(channel);
   const std::string path = ResolveFileName(name);
   const bool noFollow = NoFollow(path);
   bool dangling = false;
@@ -590,34 +134,8 @@ Existence FileChannels::OpenForExistenceTest(std::string_view name, int channel)
   return regular ? Existence::kEmpty : Existence::kNothing;
 }
 
-void FileChannels::Adopt(int fd, FileMode mode, int channel, bool checkReadFiles) {
-  struct stat info;
-  if (fstat(fd, &info) != 0) CloseAndFail(fd, FileErrorMessage(errno));
-  const FileIdentity identity = IdentityOf(info);
-  if (S_ISDIR(info.st_mode)) CloseAndFail(fd, "Path/File access error");
-  if (mode != FileMode::kInput && InUse(identity, checkReadFiles)) {
-    CloseAndFail(fd, kFileAlreadyOpen);
-  }
-  if (mode == FileMode::kOutput && S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0) {
-    CloseAndFail(fd, FileErrorMessage(errno));
-  }
-  if (mode == FileMode::kInput &&
-      std::find(readFiles_.begin(), readFiles_.end(), identity) == readFiles_.end()) {
-    readFiles_.push_back(identity);
-  }
-  files_[channel] = std::make_unique<File>(fd, mode, info.st_dev, info.st_ino, windows_[channel],
-                                           writers_[channel]);
-}
-
-bool FileChannels::InUse(FileIdentity identity, bool readFiles) const {
-  for (const auto& file : files_) {
-    if (file && file->SameFile(identity.device, identity.inode)) return true;
-  }
-  return readFiles && std::find(readFiles_.begin(), readFiles_.end(), identity) != readFiles_.end();
-}
-
 void FileChannels::LockFile(std::string_view name) {
-  if (lock_.fd >= 0) return;
+  if (lock_.fd.Get() >= 0) return;
   const std::string path = ResolveFileName(name);
   // Opened as an output is, without emptying it: the run that holds it may be reading it.
   const int fd = OpenInterruptibly(path, O_WRONLY | O_CREAT | O_NOFOLLOW);
@@ -629,7 +147,8 @@ void FileChannels::LockFile(std::string_view name) {
   // What a locked file has always answered.
   if (result != 0 && errno == EWOULDBLOCK) CloseAndFail(fd, "Permission denied");
   // A file system without locks runs as before, one run at a time being the user's care there.
-  lock_ = {fd, path};
+  lock_.fd = Descriptor(fd);
+  lock_.path = path;
 }
 
 int FileChannels::OpenForAppending(const std::string& path) const {
@@ -642,20 +161,10 @@ int FileChannels::OpenForAppending(const std::string& path) const {
 
 void FileChannels::Close(int channel) {
   if (channel < 1 || channel > kMaxFileChannel) Fail(kBadFileNameOrNumber);
-  if (!files_[channel]) return;
-  std::unique_ptr<File> file = std::move(files_[channel]);
-  // The file flushes the channel's buffer first; then the channel is free, whatever came of it.
-  auto freeChannel = [&] {
-    windows_[channel] = ReadWindow{};
-    writers_[channel] = WriteBuffer{};
-  };
-  try {
-    file->Close();
-  } catch (...) {
-    freeChannel();
-    throw;
-  }
-  freeChannel();
+  if (!channels_[channel].open) return;
+  // The channel is free from here, whatever comes of flushing its buffer and closing its file.
+  Channel closing = std::exchange(channels_[channel], Channel{});
+  CloseFile(closing);
 }
 
 void FileChannels::CloseAll() {
@@ -671,34 +180,33 @@ void FileChannels::CloseAll() {
   if (first) std::rethrow_exception(first);
 }
 
-void FileChannels::Write(int channel, std::string_view bytes) { Get(channel).Write(bytes); }
+void FileChannels::Write(int channel, std::string_view bytes) { WriteBytes(Get(channel), bytes); }
 
 int& FileChannels::Column(int channel) {
-  File& file = Get(channel);
-  if (file.mode() == FileMode::kInput) Fail(kBadFileMode);
-  return file.writer.column;
+  Channel& open = Get(channel);
+  if (open.reading) Fail(kBadFileMode);
+  return open.writer.column;
 }
 
 std::string_view FileChannels::SlowReadLineView(int channel) {
-  File& file = Get(channel);
-  file.ReadLine(file.lineStore);
-  return file.lineStore;
+  Channel& open = Get(channel);
+  ReadFullLine(open, open.lineStore);
+  return open.lineStore;
 }
 
-bool FileChannels::SlowAtEnd(int channel) { return Get(channel).AtEnd(); }
+bool FileChannels::SlowAtEnd(int channel) { return AtEndOfLines(Get(channel)); }
 
-std::int64_t FileChannels::LineNumber(int channel) { return Get(channel).LineNumber(); }
+std::int64_t FileChannels::LineNumber(int channel) { return LinesRead(Get(channel)); }
 
 void FileChannels::OpenMemory(MemoryInput input, int channel) {
-  if (channel < 1 || channel > kMaxFileChannel) Fail(kBadFileNameOrNumber);
-  if (files_[channel]) Fail(kFileAlreadyOpen);
-  files_[channel] =
-      std::make_unique<File>(-1, FileMode::kInput, 0, 0, windows_[channel], writers_[channel]);
-  files_[channel]->ReadFrom(std::move(input));
+  RequireFree(channel);
+  channels_[channel] = OpenedChannel(Descriptor(), true, FileIdentity{});
+  channels_[channel].memory = MemorySource{
+      std::move(input.bytes), std::clamp<std::size_t>(input.piece, 1, kReadBlock), input.streamed};
 }
 
 std::int32_t FileChannels::Length(int channel) {
-  std::int64_t length = Get(channel).Length();
+  std::int64_t length = LengthOf(Get(channel));
   if (length > INT32_MAX) Fail(kOverflow);
   return static_cast<std::int32_t>(length);
 }
@@ -732,4 +240,407 @@ void FileChannels::DeleteExact(std::string_view name) {
   }
 }
 
+Channel& FileChannels::Get(int channel) {
+  if (channel < 1 || channel > kMaxFileChannel || !channels_[channel].open) {
+    Fail(kBadFileNameOrNumber);
+  }
+  return channels_[channel];
+}
+
+void FileChannels::RequireFree(int channel) const {
+  if (channel < 1 || channel > kMaxFileChannel) Fail(kBadFileNameOrNumber);
+  if (channels_[channel].open) Fail(kFileAlreadyOpen);
+}
+
+void FileChannels::Adopt(int fd, FileMode mode, int channel, bool checkReadFiles) {
+  struct stat info;
+  if (fstat(fd, &info) != 0) CloseAndFail(fd, FileErrorMessage(errno));
+  const FileIdentity identity = IdentityOf(info);
+  if (S_ISDIR(info.st_mode)) CloseAndFail(fd, "Path/File access error");
+  if (mode != FileMode::kInput && InUse(identity, checkReadFiles)) {
+    CloseAndFail(fd, kFileAlreadyOpen);
+  }
+  if (mode == FileMode::kOutput && S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0) {
+    CloseAndFail(fd, FileErrorMessage(errno));
+  }
+  if (mode == FileMode::kInput &&
+      std::find(readFiles_.begin(), readFiles_.end(), identity) == readFiles_.end()) {
+    readFiles_.push_back(identity);
+  }
+  channels_[channel] = OpenedChannel(Descriptor(fd), mode == FileMode::kInput, identity);
+}
+
+bool FileChannels::InUse(FileIdentity identity, bool readFiles) const {
+  for (const Channel& channel : channels_) {
+    if (channel.open && channel.identity == identity) return true;
+  }
+  return readFiles && std::find(readFiles_.begin(), readFiles_.end(), identity) != readFiles_.end();
+}
+
+Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = other.Release();
+  }
+  return *this;
+}
+
+Descriptor::~Descriptor() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool IndexLineEnds(ReadWindow& window) {
+  const char** out = window.index;
+  const char** const last = window.index + kLineIndexCapacity - 64;  // room for one more run
+  const char* const end = window.end - 1;  // the last byte's CR is the slow path's
+  for (const char* p = window.next; p < end && out <= last; p += 64) {
+    std::uint64_t mask = ByteMask(p, window.lineEnd);
+    if (std::size_t left = static_cast<std::size_t>(end - p); left < 64) {
+      mask &= (std::uint64_t{1} << left) - 1;
+    }
+    for (; mask != 0; mask &= mask - 1) *out++ = p + std::countr_zero(mask);
+  }
+  window.linesBefore += window.crs - window.index;  // the lines taken from the index before
+  window.crs = window.index;
+  window.crsEnd = out;
+  return out != window.index;
+}
+
+namespace {
+
+[[noreturn]] void FailErrno(int error) { Fail(FileErrorMessage(error)); }
+
+// "File not found" when the directory exists, "Path not found" when it does not.
+[[noreturn]] void FailMissing(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash != std::string::npos && slash > 0) {
+    struct stat info;
+    std::string directory = path.substr(0, slash);
+    if (stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) Fail(kPathNotFound);
+  }
+  Fail(kFileNotFound);
+}
+
+// The failure of opening path: a missing file or folder by its own message; a symlink met
+// where none is followed is refused by the file system, not a bad name.
+[[noreturn]] void FailOpen(const std::string& path, int error, bool noFollow) {
+  if (error == ENOENT) FailMissing(path);
+  if (error == ELOOP && noFollow) Fail("Path/File access error");
+  FailErrno(error);
+}
+
+// The message is taken before the close, which may change errno.
+[[noreturn]] void CloseAndFail(int fd, std::string_view message) {
+  close(fd);
+  Fail(message);
+}
+
+FileIdentity IdentityOf(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+// open(2), tried again when a signal interrupts it, unless that was Ctrl+C: opening a pipe
+// that nobody reads waits until someone does, and the user must be able to stop it.
+int OpenInterruptibly(const std::string& path, int flags) {
+  for (;;) {
+    const int fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EINTR) return fd;
+    CheckBreak();
+  }
+}
+
+// Opens path for appending. A missing file is created in the folder named, never through a
+// symlink: a symlink that leads nowhere gives -1 and dangling set, with nothing created.
+int OpenAppending(const std::string& path, bool noFollow, bool& dangling) {
+  const int follow = noFollow ? O_NOFOLLOW : 0;
+  for (int attempt = 0;; ++attempt) {
+    int fd = OpenInterruptibly(path, O_WRONLY | O_APPEND | follow);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    // O_EXCL creates nothing where the name is a symlink, wherever it leads.
+    fd = OpenInterruptibly(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW);
+    if (fd >= 0 || errno != EEXIST) return fd;
+    struct stat info;
+    if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+      dangling = true;
+      errno = ENOENT;
+      return -1;
+    }
+    // Something else took the name between the two opens: look again, a few times.
+    if (attempt == 3) return fd;
+  }
+}
+
+// The record of a channel just opened on fd (none for bytes in memory), with its buffers.
+Channel OpenedChannel(Descriptor fd, bool reading, FileIdentity identity) {
+  Channel channel;
+  channel.open = true;
+  channel.reading = reading;
+  channel.identity = identity;
+  channel.fd = std::move(fd);
+  if (reading) {
+    // Two blocks taken in turn: loading the next never touches the one the last line is in.
+    for (auto& block : channel.blocks) block = std::make_unique<char[]>(kReadBlock + kReadSlack);
+    channel.lineIndex = std::make_unique<const char*[]>(kLineIndexCapacity);
+    channel.window.index = channel.lineIndex.get();
+    channel.window.crs = channel.window.crsEnd = channel.window.index;
+  } else {
+    channel.writeBlock = std::make_unique<char[]>(kWriteBlock);
+    channel.writer.data = channel.writeBlock.get();
+    channel.writer.capacity = kWriteBlock;
+  }
+  return channel;
+}
+
+void WriteBytes(Channel& channel, std::string_view bytes) {
+  if (channel.reading) Fail(kBadFileMode);
+  WriteBuffer& writer = channel.writer;
+  if (bytes.size() > writer.capacity - writer.used) {
+    Flush(channel);
+    if (bytes.size() > writer.capacity) {
+      WriteAll(channel.fd.Get(), bytes);
+      return;
+    }
+  }
+  std::memcpy(writer.data + writer.used, bytes.data(), bytes.size());
+  writer.used += bytes.size();
+}
+
+void Flush(Channel& channel) {
+  WriteBuffer& writer = channel.writer;
+  if (channel.reading || writer.used == 0) return;
+  std::size_t used = writer.used;
+  writer.used = 0;  // what failed to reach the disk is not tried a second time at close
+  WriteAll(channel.fd.Get(), std::string_view(writer.data, used));
+}
+
+// Flushes and closes the descriptor; a failure to write what was buffered is the run-time
+// error. On a failure of the flush, the descriptor closes with the record.
+void CloseFile(Channel& channel) {
+  Flush(channel);
+  const int fd = channel.fd.Release();
+  const int result = fd < 0 ? 0 : close(fd);
+  if (result != 0 && !channel.reading) FailErrno(errno);
+}
+
+std::int64_t LengthOf(const Channel& channel) {
+  if (channel.memory) return static_cast<std::int64_t>(channel.memory->bytes.size());
+  struct stat info;
+  if (fstat(channel.fd.Get(), &info) != 0) FailErrno(errno);
+  std::int64_t size = info.st_size;
+  if (!channel.reading) size += static_cast<std::int64_t>(channel.writer.used);
+  return size;
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t done = write(fd, bytes.data(), bytes.size());
+    if (done < 0 && errno == EINTR) continue;
+    if (done < 0) FailErrno(errno);
+    bytes.remove_prefix(static_cast<std::size_t>(done));
+  }
+}
+
+bool AtEndOfLines(Channel& channel) {
+  if (!channel.reading) Fail(kBadFileMode);
+  if (!Fill(channel)) return true;
+  return *channel.window.next == kCtrlZ;
+}
+
+// The whole line rules; FileChannels::ReadLineView has already tried the common case.
+void ReadFullLine(Channel& channel, std::string& line) {
+  if (AtEndOfLines(channel)) Fail(kInputPastEnd);
+  ReadWindow& window = channel.window;
+  line.clear();
+  TakeIndex(window);     // next moves on here without the index
+  ++window.linesBefore;  // counted before it is whole, so that a failure can name it
+  while (Fill(channel)) {
+    CheckBreak();
+    const char* begin = window.next;
+    const char* end = window.end;
+    if (window.cleanEnd == window.end) {
+      const char* cr = static_cast<const char*>(std::memchr(begin, window.lineEnd, end - begin));
+      if (cr == nullptr) {
+        Append(line, begin, end);
+        window.next = end;
+        continue;
+      }
+      Append(line, begin, cr);
+      window.next = cr + 1;
+      SkipLineFeed(channel);
+      return;
+    }
+    for (const char* p = begin; p < end; ++p) {
+      char c = *p;
+      if (c == window.lineEnd) {
+        window.next = p + 1;
+        CheckLength(line);
+        SkipLineFeed(channel);
+        return;
+      }
+      if (c == kCtrlZ) {
+        window.next = p;
+        channel.atCtrlZ = true;
+        CheckLength(line);
+        return;
+      }
+      if (c != '\0') line.push_back(c);
+    }
+    CheckLength(line);
+    window.next = end;
+  }
+}
+
+// The number of the last line read: those before the index and those taken from it.
+std::int64_t LinesRead(const Channel& channel) {
+  if (!channel.reading) Fail(kBadFileMode);
+  return channel.window.linesBefore + (channel.window.crs - channel.window.index);
+}
+
+// Makes at least one unread byte available; false at the end of the data or at a Ctrl+Z.
+bool Fill(Channel& channel) {
+  ReadWindow& window = channel.window;
+  if (channel.atCtrlZ) return false;
+  if (window.next < window.end) return true;
+  if (channel.eof) return false;
+  TakeIndex(window);
+  window.next = window.end = window.cleanEnd = nullptr;
+  channel.inUse ^= 1;  // the line last read may stand in the block just used
+  char* const block = channel.blocks[channel.inUse].get();
+  const std::size_t filled =
+      channel.decided ? ReadSome(channel, block, kReadBlock) : ReadFirstBlock(channel, block);
+  if (filled == 0) {
+    channel.eof = true;
+    return false;
+  }
+  window.next = block;
+  window.end = block + filled;
+  const bool clean = !Holds(block, filled, '\0') && !Holds(block, filled, kCtrlZ) &&
+                     !(channel.crAfterLf && Holds(block, filled, '\r'));
+  window.cleanEnd = clean ? window.end : window.next;
+  return true;
+}
+
+// The first block, and how the file's lines end: a file that holds no CR at all is a Unix
+// text file, read by LFs (it holds no line end of the other kind to misread). A regular file
+// is searched for a CR to its end; a stream cannot be looked ahead in, so its first whole
+// block (all of it, when shorter) decides, and a CR after that is an ordinary byte of a line.
+std::size_t ReadFirstBlock(Channel& channel, char* block) {
+  std::size_t filled = ReadSome(channel, block, kReadBlock);
+  bool holdsCr = Holds(block, filled, '\r');
+  if (!holdsCr && filled > 0) {
+    if (CanLookAhead(channel)) {
+      holdsCr = RestHoldsCr(channel, filled);
+    } else {
+      while (filled < kReadBlock && !channel.eof) {
+        const std::size_t more = ReadSome(channel, block + filled, kReadBlock - filled);
+        channel.eof = more == 0;
+        filled += more;
+      }
+      holdsCr = Holds(block, filled, '\r');
+    }
+  }
+  if (!holdsCr) {
+    channel.window.lineEnd = '\n';
+    channel.window.follower = '\r';  // never in a clean block of such a file
+    channel.crAfterLf = !CanLookAhead(channel);
+  }
+  channel.decided = true;
+  return filled;
+}
+
+bool CanLookAhead(const Channel& channel) {
+  if (channel.memory) return !channel.memory->streamed;
+  struct stat info;
+  return fstat(channel.fd.Get(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Whether a CR follows the first `from` bytes, read without moving the file's position.
+bool RestHoldsCr(Channel& channel, std::size_t from) {
+  if (channel.memory) {
+    const std::string& bytes = channel.memory->bytes;
+    return Holds(bytes.data() + from, bytes.size() - from, '\r');
+  }
+  char* const scratch = channel.blocks[channel.inUse ^ 1].get();  // no line has been read yet
+  auto offset = static_cast<off_t>(from);
+  while (true) {
+    const ssize_t got = pread(channel.fd.Get(), scratch, kReadBlock, offset);
+    if (got < 0 && errno == EINTR) {
+      CheckBreak();
+      continue;
+    }
+    if (got < 0) FailErrno(errno);
+    if (got == 0) return false;
+    if (Holds(scratch, static_cast<std::size_t>(got), '\r')) return true;
+    offset += got;
+  }
+}
+
+// Up to `most` bytes of the source; 0 at its end.
+std::size_t ReadSome(Channel& channel, char* to, std::size_t most) {
+  if (channel.memory) {
+    MemorySource& memory = *channel.memory;
+    const std::size_t n = std::min({most, memory.piece, memory.bytes.size() - memory.at});
+    std::memcpy(to, memory.bytes.data() + memory.at, n);
+    memory.at += n;
+    return n;
+  }
+  while (true) {
+    const ssize_t got = read(channel.fd.Get(), to, most);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) FailErrno(errno);
+    CheckBreak();  // a stream that keeps the line waiting
+  }
+}
+
+// Folds the lines taken from the index into the count, and empties the index.
+void TakeIndex(ReadWindow& window) {
+  window.linesBefore += window.crs - window.index;
+  window.crs = window.crsEnd = window.index;
+}
+
+void SkipLineFeed(Channel& channel) {
+  ReadWindow& window = channel.window;
+  if (window.lineEnd == '\r' && Fill(channel) && *window.next == '\n') ++window.next;
+}
+
+// No line grows past the text limit, however long the bytes run without a line end.
+void CheckLength(const std::string& line) {
+  if (line.size() > kMaxTextLength) Fail(kStringTooLong);
+}
+
+void Append(std::string& line, const char* from, const char* to) {
+  if (line.size() + static_cast<std::size_t>(to - from) > kMaxTextLength) Fail(kStringTooLong);
+  line.append(from, to);
+}
+
+// Bit i set when p[i] is the byte, for the 64 bytes from p.
+std::uint64_t ByteMask(const char* p, char byte) {
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi8(byte);
+  auto marks = [&](int at) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    return static_cast<std::uint64_t>(
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted))));
+  };
+  return marks(0) | marks(16) << 16 | marks(32) << 32 | marks(48) << 48;
+#else
+  std::uint64_t mask = 0;
+  for (int i = 0; i < 64; ++i) mask |= static_cast<std::uint64_t>(p[i] == byte) << i;
+  return mask;
+#endif
+}
+
+bool Holds(const char* from, std::size_t size, char byte) {
+  return std::memchr(from, byte, size) != nullptr;
+}
+
+// Ctrl+C while an open or a line is still waiting: "*Break*" now, not only once it has come.
+void CheckBreak() {
+  if (gBreakRequested) {
+    gBreakRequested = 0;
+    Fail(kBreak);
+  }
+}
+
+}  // namespace
 }  // namespace textio

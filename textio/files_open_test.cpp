@@ -12,6 +12,7 @@
 
 #include "tests/test_support.h"
 #include "textio/console.h"
+#include "textio/dos_names.h"
 #include "textio/files.h"
 
 namespace textio {

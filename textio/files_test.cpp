@@ -1,4 +1,4 @@
-// File channels on small byte fixtures: the line rules, modes, names and deleting.
+// File channels on small byte fixtures: the line rules, modes, files in use and deleting.
 #include "textio/files.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +131,39 @@ TEST(FileModes, WritingAppendingAndTheirErrors) {
   EXPECT_EQ("Bad file mode", FailureOf([&] { files.Write(1, "x"); }));
 }
 
+// A closed channel keeps nothing of its last file: not its line ends, count or place, not its
+// buffer, not after a write that failed.
+TEST(FileModes, AClosedChannelStartsAfresh) {
+  TempDir dir;
+  WriteFileBytes("unix.txt", "u1\nu2\nu3\n");
+  WriteFileBytes("dos.txt", "d1\nx\r\nd2\r\n");
+  FileChannels files;
+  std::string line;
+  files.Open("unix.txt", FileMode::kInput, 1);
+  files.ReadLine(1, line);
+  files.Close(1);
+  files.Open("dos.txt", FileMode::kInput, 1);
+  EXPECT_EQ(0, files.LineNumber(1));
+  EXPECT_EQ("d1\nx", files.ReadLineView(1));
+  EXPECT_EQ(1, files.LineNumber(1));
+  files.Close(1);
+
+  files.Open("/dev/full", FileMode::kOutput, 1);
+  files.Write(1, "lost\r\n");
+  EXPECT_EQ("Disk full", FailureOf([&] { files.Close(1); }));
+  EXPECT_EQ("Bad file name or number", FailureOf([&] { files.Write(1, "x"); }));
+  EXPECT_FALSE(files.TryWriteLines(1, {"x"}));
+  EXPECT_EQ("Bad file name or number", FailureOf([&] { files.AtEnd(1); }));
+  files.Open("dos.txt", FileMode::kInput, 1);
+  EXPECT_EQ("d1\nx", files.ReadLineView(1));
+  files.CloseAll();  // the failure was reported once, with the close that met it
+  files.Open("out.txt", FileMode::kOutput, 1);
+  EXPECT_TRUE(files.TryWriteLines(1, {"kept"}));
+  EXPECT_EQ(1, files.Column(1));
+  files.CloseAll();
+  EXPECT_EQ("kept\r\n", ReadFileBytes("out.txt"));
+}
+
 TEST(FileModes, ChannelsAndNamesThatCannotBeUsed) {
   TempDir dir;
   FileChannels files;
@@ -147,26 +180,6 @@ TEST(FileModes, ChannelsAndNamesThatCannotBeUsed) {
       {[&] { files.Open(".", FileMode::kOutput, 1); }, "Path/File access error"},
   };
   for (const auto& [action, message] : cases) EXPECT_EQ(message, FailureOf(action));
-}
-
-TEST(FileNames, CaseBlindBackslashesAndReplacement) {
-  TempDir dir;
-  std::filesystem::create_directory("Jobs");
-  WriteFileBytes("Jobs/Lot12.txf", "x\r\n");
-  FileChannels files;
-  files.Open("JOBS\\LOT12.TXF", FileMode::kInput, 1);
-  std::string line;
-  files.ReadLine(1, line);
-  EXPECT_EQ("x", line);
-  files.Close(1);
-  // Creating OUT.DXF replaces out.dxf rather than making a second file beside it.
-  WriteFileBytes("out.dxf", "old");
-  files.Open("OUT.DXF", FileMode::kOutput, 2);
-  files.Write(2, "new");
-  files.Close(2);
-  EXPECT_EQ("new", ReadFileBytes("out.dxf"));
-  EXPECT_FALSE(std::filesystem::exists("OUT.DXF") &&
-               !std::filesystem::equivalent("OUT.DXF", "out.dxf"));
 }
 
 TEST(FileNames, WritingAFileOpenOnAnotherChannelNeverTruncatesIt) {

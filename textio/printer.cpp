@@ -10,6 +10,7 @@
 
 #include <cerrno>
 
+#include "textio/dos_names.h"
 #include "textio/error.h"
 #include "textio/files.h"
 

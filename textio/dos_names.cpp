@@ -1,0 +1,118 @@
+// DOS-style names resolved against the POSIX file system, which tells case apart.
+#include "textio/dos_names.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "textio/error.h"
+
+namespace textio {
+namespace {
+
+bool Exists(const std::string& path);
+bool EqualIgnoringCase(std::string_view a, std::string_view b);
+std::string JoinPath(const std::string& directory, std::string_view name);
+
+}  // namespace
+
+std::string ResolveFileName(std::string_view name) {
+  if (name.empty()) Fail(kBadFileNameOrNumber);
+  if (name.find('\0') != std::string_view::npos) Fail("Bad file name");
+  if (name.size() >= 2 && name[1] == ':' &&
+      ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) {
+    Fail(kPathNotFound);
+  }
+  std::string path(name);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  if (Exists(path)) return path;
+
+  std::string resolved = path[0] == '/' ? "/" : "";
+  std::size_t start = path[0] == '/' ? 1 : 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string_view component = std::string_view(path).substr(start, end - start);
+    start = end + 1;
+    if (component.empty()) continue;
+    std::string exact = JoinPath(resolved, component);
+    if (component == "." || component == ".." || Exists(exact)) {
+      resolved = exact;
+      continue;
+    }
+    std::string match;
+    for (const std::string& entry : DirectoryEntries(resolved)) {
+      if (EqualIgnoringCase(entry, component)) {
+        match = entry;
+        break;
+      }
+    }
+    resolved = match.empty() ? exact : JoinPath(resolved, match);
+  }
+  if (path.back() == '/') resolved += '/';  // the name is not empty
+  return resolved;
+}
+
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || EqualIgnoringCase(pattern.substr(p, 1), name.substr(n, 1)))) {
+      ++p;
+      ++n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::vector<std::string> DirectoryEntries(const std::string& directory) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return names;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(std::move(name));
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+namespace {
+
+// A symlink counts, wherever it leads: the name is taken.
+bool Exists(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0;
+}
+
+// Only ASCII letters have a case here; every other byte must be the same.
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x -= 32;
+    if (y >= 'a' && y <= 'z') y -= 32;
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::string JoinPath(const std::string& directory, std::string_view name) {
+  if (directory.empty()) return std::string(name);
+  if (directory.back() == '/') return directory + std::string(name);
+  return directory + "/" + std::string(name);
+}
+
+}  // namespace
+}  // namespace textio
