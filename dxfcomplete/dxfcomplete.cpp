@@ -10,7 +10,7 @@
 #include "dxfcomplete/survey.h"
 #include "dxfcomplete/tables.h"
 #include "textio/error.h"
-#include "textio/files.h"
+#include "textio/dos_names.h"
 
 namespace dxfcomplete {
 namespace {
