@@ -2,13 +2,12 @@
 
 #include "sheetcvt/converter_harness.h"
 #include "sheetcvt/converters/converters.h"
-#include "sheetcvt/dxf.h"
+#include "sheetcvt/dxf_pass.h"
 
 namespace sheetcvt {
 namespace {
 
 using Lines = std::vector<std::string>;
-using testing::ConverterHarness;
 using testing::GroupValues;
 
 // The eight fixed lines of a fit curve, then the point lines as given.
@@ -19,13 +18,9 @@ Lines FitCurvePayload(const Lines& points, std::string colour = "6", std::string
   return payload;
 }
 
-class FitCurveConverter : public ::testing::Test {
+class FitCurveConverter : public testing::ConverterTest<ConvertFitCurve> {
  protected:
-  FitCurveConverter() { harness_.SetLayer(1, "30", "CONTOURS", 6, "F"); }
-  Lines Convert(const Lines& payload) { return harness_.Run(ConvertFitCurve, payload); }
-  std::string Failure(const Lines& payload) {
-    return harness_.RunFailure(ConvertFitCurve, payload);
-  }
+  FitCurveConverter() : ConverterTest({"30", "CONTOURS", 6, "F"}) {}
   // The DXF pass over a hand-made entity.sub, for lists that the harness cannot end.
   Lines Pass(const Lines& entitySub) {
     tarnel_test::WriteDosLines("entity.sub", entitySub);
@@ -33,7 +28,6 @@ class FitCurveConverter : public ::testing::Test {
     DxfPass(harness_.state());
     return harness_.Output();
   }
-  ConverterHarness harness_;
 };
 
 TEST_F(FitCurveConverter, NoPointsGiveTheHeaderAndTheSequenceEnd) {
