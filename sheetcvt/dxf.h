@@ -37,7 +37,7 @@ void WritePointGroups(RunState& state, std::string_view eastCode, std::string_vi
                       const SurveyPoint& point);
 // The " 10"/" 20" groups of the start and the " 11"/" 21" groups of the end of a LINE.
 void WriteLineEnds(RunState& state, const SurveyPoint& start, const SurveyPoint& end);
-// "  0", the entity type, "  8" and the current layer name: how every entity opens.
+// "  0", the entity type, "  8" and the name of state.layer: how every entity opens.
 void WriteEntityStart(RunState& state, std::string_view type);
 
 }  // namespace sheetcvt

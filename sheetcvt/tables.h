@@ -55,9 +55,9 @@ LayerTable LoadLayerTable(textio::Console& console, int channel);
 // The first of entries 1 to 256 whose key equals the given key; entry 1 when none does.
 const LayerEntry& LookupLayer(const LayerTable& layers, std::string_view key);
 
-// The value of the "  6" group when the letter text differs from state.layer's, else
-// empty; a first letter outside "A" to "I" is then "Subscript out of range", an empty text
-// "Illegal function call". EmitLinetype writes the group.
+// The value of the "  6" group when the letter text differs from state.layer's, else empty; a
+// first letter outside "A" to "I" is then "Subscript out of range", an empty text "Illegal
+// function call". EmitLinetype writes the group.
 std::string_view LinetypeValue(const RunState& state, std::string_view letter);
 void EmitLinetype(RunState& state, std::string_view letter);
 
