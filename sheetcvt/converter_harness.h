@@ -1,6 +1,6 @@
 // For converter tests: a run state on a scripted console in a fresh directory, layers set by
-// hand, one record's payload lines in entity.sub, and the DXF lines the converter writes; and
-// the one fixture that the tests of every converter share.
+// hand, one record's payload lines (or a whole entity.sub) in entity.sub, and the DXF lines
+// written; and the one fixture that the tests of every converter share.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "sheetcvt/dxf_pass.h"
 #include "sheetcvt/run_state.h"
 #include "sheetcvt/trimmed_lines.h"
 #include "tests/test_support.h"
@@ -61,6 +62,14 @@ class ConverterHarness {
   template <class Convert>
   std::string RunFailure(Convert convert, const std::vector<std::string>& payload) {
     return tarnel_test::FailureOf([&] { Run(convert, payload); });
+  }
+
+  // The whole DXF pass over a hand-made entity.sub, and the DXF lines it wrote.
+  std::vector<std::string> Pass(const std::vector<std::string>& entitySub) {
+    tarnel_test::WriteDosLines("entity.sub", entitySub);
+    state_.outputName = "out.dxf";
+    DxfPass(state_);
+    return Output();
   }
 
   std::vector<std::string> Output() { return tarnel_test::ReadDosLines(dir_.path() / "out.dxf"); }

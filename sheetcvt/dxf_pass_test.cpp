@@ -13,14 +13,10 @@ namespace {
 class DxfPassTest : public ::testing::Test {
  protected:
   std::vector<std::string> Pass(const std::vector<std::string>& entitySub) {
-    tarnel_test::WriteDosLines("entity.sub", entitySub);
-    state_.outputName = "out.dxf";
-    DxfPass(state_);
-    return tarnel_test::ReadDosLines(dir_.path() / "out.dxf");
+    return harness_.Pass(entitySub);
   }
-  tarnel_test::TempDir dir_;
-  tarnel_test::ScriptedConsole console_ = tarnel_test::MakeScriptedConsole("sheetcvt", {});
-  RunState state_{*console_};
+  testing::ConverterHarness harness_;
+  RunState& state_ = harness_.state();
 };
 
 const std::vector<std::string> kEmptySection = {"  0", "SECTION", "  2", "ENTITIES",
@@ -29,8 +25,8 @@ const std::vector<std::string> kEmptySection = {"  0", "SECTION", "  2", "ENTITI
 TEST_F(DxfPassTest, OnlyEofGivesTheSectionAlone) {
   EXPECT_EQ("", tarnel_test::LineDiff(kEmptySection, Pass({"EOF"})));
   EXPECT_EQ("      Building AutoCAD DXF File  -  Entities Remaining to be Converted",
-            console_->Screen().TrimmedRow(8));
-  tarnel_test::ExpectDxfReadable(dir_.path() / "out.dxf", {});
+            state_.console.Screen().TrimmedRow(8));
+  tarnel_test::ExpectDxfReadable("out.dxf", {});
 }
 
 TEST_F(DxfPassTest, LinesBetweenRecordsThatAreNoMarkersAreSkipped) {
