@@ -1,12 +1,18 @@
 // For converter tests: a run state on a scripted console in a fresh directory, layers set by
-// hand, one record's payload lines in entity.sub, and the DXF lines the converter writes.
+// hand, one record's payload lines (or a whole entity.sub) in entity.sub, and the DXF lines
+// written; and the one fixture that the tests of every converter share.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "sheetcvt/dxf_pass.h"
 #include "sheetcvt/run_state.h"
+#include "sheetcvt/trimmed_lines.h"
 #include "tests/test_support.h"
 #include "textio/console.h"
 #include "textio/error.h"
@@ -42,7 +48,8 @@ class ConverterHarness {
     console_->OpenChannel("entity.sub", textio::FileMode::kInput, kInputChannel);
     console_->OpenChannel("out.dxf", textio::FileMode::kOutput, kOutputChannel);
     try {
-      convert(state_);
+      TrimmedLines input(*console_, kInputChannel);
+      convert(state_, input);
     } catch (...) {
       console_->CloseAll();
       throw;
@@ -55,6 +62,14 @@ class ConverterHarness {
   template <class Convert>
   std::string RunFailure(Convert convert, const std::vector<std::string>& payload) {
     return tarnel_test::FailureOf([&] { Run(convert, payload); });
+  }
+
+  // The whole DXF pass over a hand-made entity.sub, and the DXF lines it wrote.
+  std::vector<std::string> Pass(const std::vector<std::string>& entitySub) {
+    tarnel_test::WriteDosLines("entity.sub", entitySub);
+    state_.outputName = "out.dxf";
+    DxfPass(state_);
+    return Output();
   }
 
   std::vector<std::string> Output() { return tarnel_test::ReadDosLines(dir_.path() / "out.dxf"); }
@@ -73,6 +88,40 @@ class ConverterHarness {
   tarnel_test::TempDir dir_;
   tarnel_test::ScriptedConsole console_;
   RunState state_;
+};
+
+// The fixture of a converter's tests: a harness whose layer entry 1 is the given layer, and the
+// converter run on a payload, a type with ToLines() or the payload lines themselves.
+template <auto Converter, class Payload = std::vector<std::string>>
+class ConverterTest : public ::testing::Test {
+ protected:
+  struct Layer {
+    std::string key, name;
+    std::int16_t colour;
+    std::string linetype;
+  };
+  explicit ConverterTest(const Layer& first) {
+    harness_.SetLayer(1, first.key, first.name, first.colour, first.linetype);
+  }
+
+  std::vector<std::string> Convert(const Payload& payload) {
+    return harness_.Run(Converter, LinesOf(payload));
+  }
+  // The message the converter stops with; empty when it ends normally.
+  std::string Failure(const Payload& payload) {
+    return harness_.RunFailure(Converter, LinesOf(payload));
+  }
+
+  ConverterHarness harness_;
+
+ private:
+  static std::vector<std::string> LinesOf(const Payload& payload) {
+    if constexpr (std::is_same_v<Payload, std::vector<std::string>>) {
+      return payload;
+    } else {
+      return payload.ToLines();
+    }
+  }
 };
 
 using tarnel_test::FailureOf;

@@ -1,50 +1,67 @@
-// The DXF pass and the way sheetcvt writes values into the DXF file.
+// The way sheetcvt writes groups and values into the DXF file.
 #include "sheetcvt/dxf.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
-#include "sheetcvt/converters/converters.h"
-#include "sheetcvt/entity_file.h"
 #include "sheetcvt/geometry.h"
 #include "sheetcvt/run_state.h"
 #include "textio/console.h"
 #include "textio/error.h"
 #include "textio/number_text.h"
-#include "textio/parse_number.h"
-#include "textio/text_operations.h"
 
 namespace sheetcvt {
 
 namespace {
 
-// A number text of 16 or more digits before the point, "d.dddD+xx": its digits moved past the
-// point, so that large values keep their magnitude instead of turning into a fraction.
-std::string PlainLargeValue(std::string_view mantissa, int exponent) {
-  std::string plain;
-  if (!mantissa.empty() && mantissa.front() == '-') {
-    plain = "-";
-    mantissa.remove_prefix(1);
-  }
-  for (char c : mantissa) {
-    if (c != '.') plain += c;
-  }
-  const std::size_t digits = plain.size() - (plain.front() == '-' ? 1 : 0);
-  plain.append(static_cast<std::size_t>(exponent) + 1 - digits, '0');
+// A value of 10^16 or more, whose number text takes a positive exponent: its digits and the
+// zeros up to the point, so that it keeps its magnitude instead of turning into a fraction.
+std::string PlainLargeValue(const textio::NumberDigits& digits) {
+  std::string plain = digits.negative ? "-" : "";
+  plain += digits.Digits();
+  plain.append(static_cast<std::size_t>(digits.exponent), '0');
   return plain;
 }
 
-// A small value's number text "d.dddD-xx" rewritten as "0.000ddd", cut to 14 characters.
-std::string PlainSmallValue(std::string_view mantissa, std::string_view exponentText) {
-  const double q = textio::ParseNumber(mantissa) / 10;
-  const std::string qText = textio::NumberText(q);
-  const std::string digits = qText.substr(qText.find('.') + 1);
-  const std::int16_t zeros = textio::ToInt16(std::fabs(textio::ParseNumber(exponentText)));
-  std::string text = q > 0 ? "0." : "-0.";
-  if (zeros > 1) text.append(static_cast<std::size_t>(zeros - 1), '0');
-  text += digits;
-  if (text.size() > 14) text.resize(14);
-  if (std::fabs(textio::ParseNumber(text)) < 2.777e-06) return "0.0";
+double MantissaValue(const textio::NumberDigits& digits);
+bool BelowSmallestWritten(std::string_view zerosAndDigits);
+
+// A small value whose number text "d.dddD-xx" takes an exponent: "0." and xx - 1 zeros, then
+// the digits of the mantissa's value divided by 10, cut to 14 characters; "0.0" below
+// 2.777E-06. The division can move the 16th digit, and through a run of nines the kept ones:
+// so the digits come from the quotient, not from the value.
+std::string PlainSmallValue(const textio::NumberDigits& digits) {
+  const textio::NumberDigits quotient = textio::NumberDigitsOf(MantissaValue(digits) / 10);
+  constexpr std::size_t kKept = 14;
+  std::string text = digits.negative ? "-0." : "0.";
+  // The mantissa's first digit stands this many places after the point, less one.
+  const auto zeros = static_cast<std::size_t>(-(digits.exponent + digits.count));
+  text.append(std::min(zeros, kKept), '0');
+  text += quotient.Digits();
+  if (text.size() > kKept) text.resize(kKept);
+  if (BelowSmallestWritten(std::string_view(text).substr(text.find('.') + 1))) return "0.0";
   return text;
+}
+
+// The value of the mantissa d.ddd that the digits make, as a number text of it reads.
+double MantissaValue(const textio::NumberDigits& digits) {
+  char text[24];
+  char* end = std::copy_n(digits.characters.begin(), digits.count, text);
+  *end++ = 'e';
+  end = std::to_chars(end, text + sizeof text, 1 - digits.count).ptr;
+  double magnitude = 0;
+  std::from_chars(text, end, magnitude);
+  return digits.negative ? -magnitude : magnitude;
+}
+
+// True when the fraction 0.<zerosAndDigits> is below 2.777E-06: six zeros or more, or five and
+// then less than 2777.
+bool BelowSmallestWritten(std::string_view zerosAndDigits) {
+  constexpr std::string_view kSmallest = "000002777";
+  std::string padded(zerosAndDigits.substr(0, kSmallest.size()));
+  padded.resize(kSmallest.size(), '0');
+  return padded < kSmallest;
 }
 
 // Where a value line is built: the number text, with one byte before it for the zero that a
@@ -77,13 +94,10 @@ std::string_view RealValueLine(double value, RealLineRoom& room) {
     text[0] = '0';
     plain = std::string_view(room.bytes, size + 1);
   }
-  const std::size_t d = plain.find('D');
-  if (d == std::string_view::npos) return plain;
-  const std::string_view mantissa = plain.substr(0, d);
-  const std::string_view exponent = plain.substr(d + 1);
-  room.rebuilt = exponent.front() == '+'
-                     ? PlainLargeValue(mantissa, static_cast<int>(textio::ParseNumber(exponent)))
-                     : PlainSmallValue(mantissa, exponent);
+  if (plain.find('D') == std::string_view::npos) return plain;
+  // The exponent form is rare: the value is laid out again from its digits.
+  const textio::NumberDigits digits = textio::NumberDigitsOf(value);
+  room.rebuilt = digits.exponent > 0 ? PlainLargeValue(digits) : PlainSmallValue(digits);
   return room.rebuilt;
 }
 
@@ -92,22 +106,6 @@ std::string_view RealValueLine(double value, RealLineRoom& room) {
 std::string FormatReal(double value) {
   RealLineRoom room;
   return std::string(RealValueLine(value, room));
-}
-
-std::string BitString(std::int16_t value, std::string_view count) {
-  static constexpr std::string_view kNibbles =
-      "0000000100100011010001010110011110001001101010111100110111101111";
-  const std::int16_t width = textio::ToInt16(textio::ParseNumber(count));
-  const int digits = (width / 8 + 1) * 8 / 4;
-  const std::string hex = textio::RightText(
-      "0000" + textio::HexText(static_cast<std::int32_t>(static_cast<std::uint16_t>(value))),
-      digits);
-  std::string bits;
-  for (char c : hex) {
-    const int digit = c <= '9' ? c - '0' : c - 'A' + 10;
-    bits += kNibbles.substr(static_cast<std::size_t>(4 * digit), 4);
-  }
-  return bits;
 }
 
 double AzimuthToDxfAngle(double azimuth) { return (kPi - (azimuth + kHalfPi)) * 57.29577951308232; }
@@ -138,37 +136,7 @@ void WriteLineEnds(RunState& state, const SurveyPoint& start, const SurveyPoint&
 
 void WriteEntityStart(RunState& state, std::string_view type) {
   WriteGroup(state, "  0", type);
-  WriteGroup(state, "  8", CurrentLayer(state).name);
-}
-
-void DxfPass(RunState& state) {
-  using Converter = void (*)(RunState&);
-  static constexpr Converter kConverters[kKindCount] = {
-      ConvertSymbol, ConvertLine, ConvertArc, ConvertText, ConvertTextArc, ConvertFitCurve};
-  textio::Console& console = state.console;
-  console.MoveCursor(8, 1);
-  console.WriteItem(textio::kScreen, std::string(67, ' '));
-  console.MoveCursor(8, 1);
-  console.WriteItem(textio::kScreen,
-                    "      Building AutoCAD DXF File  -  Entities Remaining to be Converted");
-  console.OpenChannel("entity.sub", textio::FileMode::kInput, kInputChannel);
-  console.OpenChannel(state.outputName, textio::FileMode::kOutput, kOutputChannel);
-  WriteGroup(state, "  0", "SECTION");
-  WriteGroup(state, "  2", "ENTITIES");
-  while (!console.AtEnd(kInputChannel)) {
-    ReadTrimmedLine(console, kInputChannel, state.line);
-    // Any number of "EOR" lines may stand between records; entity.sub closes a fit curve with
-    // two, of which its converter takes the first.
-    while (state.line == "EOR" && !console.AtEnd(kInputChannel)) {
-      ReadTrimmedLine(console, kInputChannel, state.line);
-    }
-    if (state.line == "EOF") break;
-    const int kind = KindOfMarker(state.line);
-    if (kind >= 0) kConverters[kind](state);
-  }
-  WriteGroup(state, "  0", "ENDSEC");
-  WriteGroup(state, "  0", "EOF");
-  console.CloseAll();
+  WriteGroup(state, "  8", state.layer->name);
 }
 
 }  // namespace sheetcvt

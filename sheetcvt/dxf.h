@@ -1,8 +1,7 @@
-// The DXF file of sheetcvt: one ENTITIES section written by the DXF pass, group-code and value
-// lines, real values in plain decimal notation and angles turned the DXF way.
+// How sheetcvt writes the DXF file: group-code and value lines, real values in plain decimal
+// notation and angles turned the DXF way.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,10 +14,6 @@ struct SurveyPoint;
 // a small value that its number text writes with an exponent is cut to 14 characters and
 // written "0.0" below 2.777E-06. A value that is not finite is "Overflow".
 std::string FormatReal(double value);
-
-// The base-2 digits of the value's low bits: a count text of "4" gives the 8 bits of its low
-// byte, "8" its 16 bits.
-std::string BitString(std::int16_t value, std::string_view count);
 
 // A bearing (radians, clockwise from north) as a DXF angle (degrees, counter-clockwise from
 // east), not brought into any range.
@@ -42,11 +37,7 @@ void WritePointGroups(RunState& state, std::string_view eastCode, std::string_vi
                       const SurveyPoint& point);
 // The " 10"/" 20" groups of the start and the " 11"/" 21" groups of the end of a LINE.
 void WriteLineEnds(RunState& state, const SurveyPoint& start, const SurveyPoint& end);
-// "  0", the entity type, "  8" and the current layer name: how every entity opens.
+// "  0", the entity type, "  8" and the name of state.layer: how every entity opens.
 void WriteEntityStart(RunState& state, std::string_view type);
-
-// Reads entity.sub back, hands each record to the converter of its kind and writes the DXF
-// file under the output name, its section header and trailer included; closes every channel.
-void DxfPass(RunState& state);
 
 }  // namespace sheetcvt

@@ -7,9 +7,6 @@
 
 #include "sheetcvt/converter_harness.h"
 #include "sheetcvt/geometry.h"
-#include "sheetcvt/run_state.h"
-#include "tests/test_support.h"
-#include "textio/error.h"
 
 namespace sheetcvt {
 namespace {
@@ -42,6 +39,14 @@ TEST(FormatReal, SmallValuesWithAnExponentAreCutToFourteenCharacters) {
   }
 }
 
+// The kept digits are those of the mantissa's value divided by 10, whose last digit can differ
+// from the value's own: through a run of nines that reaches the kept ones.
+TEST(FormatReal, SmallValuesTakeTheDigitsOfTheirMantissaOverTen) {
+  EXPECT_EQ("0.0920947275", FormatReal(9.209472749999999e-2));
+  EXPECT_EQ("0.094333946", FormatReal(9.433394599999999e-2));
+  EXPECT_EQ("-0.08190993992", FormatReal(-8.190993992e-2));
+}
+
 TEST(FormatReal, LargeValuesAreWrittenInPlainDecimal) {
   EXPECT_EQ("10000000000000000", FormatReal(1e16));
   EXPECT_EQ("150000000000000000", FormatReal(1.5e17));
@@ -57,17 +62,6 @@ TEST(FormatReal, ValueBeyondTheRealRangeIsOverflow) {
   }
 }
 
-TEST(BitString, DigitsOfTheLowBitsMostSignificantFirst) {
-  EXPECT_EQ("00000000", BitString(0, "4"));
-  EXPECT_EQ("00000101", BitString(5, "4"));
-  EXPECT_EQ("00111111", BitString(63, "4"));
-  EXPECT_EQ("01000000", BitString(64, "4"));
-  EXPECT_EQ("11111111", BitString(-1, "4"));
-  EXPECT_EQ("00000001", BitString(257, "4"));
-  EXPECT_EQ("0001001000110100", BitString(0x1234, "8"));
-  EXPECT_EQ("1000000000000000", BitString(INT16_MIN, "8"));
-}
-
 TEST(Angles, AzimuthToDxfAngleTurnsBearingsIntoDegreesFromEast) {
   EXPECT_DOUBLE_EQ(90, AzimuthToDxfAngle(0));
   EXPECT_DOUBLE_EQ(0, AzimuthToDxfAngle(kHalfPi));
@@ -80,58 +74,6 @@ TEST(Angles, WrapAngleFoldsOnceAndOnlyAbovePi) {
   EXPECT_EQ(kPi, WrapAngle(kPi));
   EXPECT_EQ(-4, WrapAngle(-4));
   EXPECT_EQ(10 - kTwoPi, WrapAngle(10));
-}
-
-// The DXF pass on a hand-made entity.sub.
-class DxfPassTest : public ::testing::Test {
- protected:
-  std::vector<std::string> Pass(const std::vector<std::string>& entitySub) {
-    tarnel_test::WriteDosLines("entity.sub", entitySub);
-    state_.outputName = "out.dxf";
-    DxfPass(state_);
-    return tarnel_test::ReadDosLines(dir_.path() / "out.dxf");
-  }
-  tarnel_test::TempDir dir_;
-  tarnel_test::ScriptedConsole console_ = tarnel_test::MakeScriptedConsole("sheetcvt", {});
-  RunState state_{*console_};
-};
-
-const std::vector<std::string> kEmptySection = {"  0", "SECTION", "  2", "ENTITIES",
-                                                "  0", "ENDSEC",  "  0", "EOF"};
-
-TEST_F(DxfPassTest, OnlyEofGivesTheSectionAlone) {
-  EXPECT_EQ("", tarnel_test::LineDiff(kEmptySection, Pass({"EOF"})));
-  EXPECT_EQ("      Building AutoCAD DXF File  -  Entities Remaining to be Converted",
-            console_->Screen().TrimmedRow(8));
-  tarnel_test::ExpectDxfReadable(dir_.path() / "out.dxf", {});
-}
-
-TEST_F(DxfPassTest, LinesBetweenRecordsThatAreNoMarkersAreSkipped) {
-  EXPECT_EQ("", tarnel_test::LineDiff(kEmptySection,
-                                      Pass({"EOR", "EOR", "PT:", "ln:", "", "  0", "EOF"})));
-}
-
-TEST_F(DxfPassTest, EndOfFileWithoutEofEndsThePass) {
-  EXPECT_EQ("", tarnel_test::LineDiff(kEmptySection, Pass({"EOR", "junk"})));
-  EXPECT_EQ("", tarnel_test::LineDiff(kEmptySection, Pass({})));
-}
-
-TEST_F(DxfPassTest, RecordsGoToTheConverterOfTheirMarker) {
-  state_.counters[static_cast<int>(Kind::kLine)] = 1;
-  const auto dxf = Pass({"LN:", "L: K", "C: 0", "T: A", "S: 0", "S: 0", "S: 0", "N: 1", "E: 2",
-                         "N: 3", "E: 4", "EOR", "EOF"});
-  const std::vector<std::string> expected = {"  0", "SECTION", "  2", "ENTITIES",   "  0", "LINE",
-                                             "  8", "",        "  6", "CONTINUOUS", " 10", "2",
-                                             " 20", "1",       " 11", "4",          " 21", "3",
-                                             "  0", "ENDSEC",  "  0", "EOF"};
-  EXPECT_EQ("", tarnel_test::LineDiff(expected, dxf));
-  EXPECT_EQ(0, state_.counters[static_cast<int>(Kind::kLine)]);
-}
-
-TEST_F(DxfPassTest, OutputThatCannotBeCreatedFailsAfterEntitySubIsRead) {
-  tarnel_test::WriteDosLines("entity.sub", {"EOF"});
-  state_.outputName = "";
-  EXPECT_EQ("Bad file name or number", testing::FailureOf([&] { DxfPass(state_); }));
 }
 
 }  // namespace

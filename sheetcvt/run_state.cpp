@@ -1,12 +1,10 @@
-// The entity counters on row 13 and the reading of payload lines, shared by the two passes and
-// every converter.
+// The entity counters on row 13, which both passes and every converter keep.
 #include "sheetcvt/run_state.h"
 
-#include "sheetcvt/entity_file.h"
 #include "textio/console.h"
 #include "textio/error.h"
 #include "textio/number_text.h"
-#include "textio/parse_number.h"
+#include "textio/text_operations.h"
 
 namespace sheetcvt {
 
@@ -42,22 +40,5 @@ void AddToCounter(RunState& state, Kind kind, int step) {
 
 void CountUp(RunState& state, Kind kind) { AddToCounter(state, kind, 1); }
 void CountDown(RunState& state, Kind kind) { AddToCounter(state, kind, -1); }
-
-std::string_view ReadField(RunState& state) {
-  ReadTrimmedLine(state.console, kInputChannel, state.line);
-  return AfterColon(state.line);
-}
-
-std::string ReadTextField(RunState& state) { return std::string(ReadField(state)); }
-
-std::int16_t ReadInt16Field(RunState& state) {
-  return textio::ToInt16(textio::ParseNumber(ReadField(state)));
-}
-
-float ReadSingleField(RunState& state) {
-  return textio::ToSingle(textio::ParseNumber(ReadField(state)));
-}
-
-double ReadDoubleField(RunState& state) { return textio::ParseNumber(ReadField(state)); }
 
 }  // namespace sheetcvt

@@ -1,5 +1,6 @@
 // The run state of sheetcvt, which every phase and every converter works on: the console, the
-// names and scales of the run, the layer tables with the last lookup, and the entity counters.
+// names and scales of the run, the layer tables with the layer of the record being converted,
+// and the entity counters.
 #pragma once
 
 #include <array>
@@ -32,6 +33,8 @@ inline constexpr int kCounterRow = 13;
 
 struct RunState {
   explicit RunState(textio::Console& runConsole) : console(runConsole) {}
+  RunState(const RunState&) = delete;  // layer points into this state's own table
+  RunState& operator=(const RunState&) = delete;
 
   textio::Console& console;
   std::string sourceName;
@@ -39,9 +42,9 @@ struct RunState {
   SheetScale scale;     // drawing scale and unit, from the header lines
   float acadScale = 0;  // shown only; no value written depends on it
   LayerTable layers;
-  LayerLookup layer;  // set by LookupLayer
+  // The layer LookupLayer found for the record being converted; its entities are written on it.
+  const LayerEntry* layer = &layers[1];
   std::array<std::int16_t, kKindCount> counters{};
-  std::string_view line;  // the line variable of ReadTrimmedLine on the input channel
 };
 
 // The kind whose marker the line is, or -1.
@@ -52,15 +55,5 @@ void ShowCounter(RunState& state, Kind kind);
 // Adds 1 to (subtracts 1 from) the kind's counter and shows it; beyond 16 bits "Overflow".
 void CountUp(RunState& state, Kind kind);
 void CountDown(RunState& state, Kind kind);
-
-// --- Payload lines of a record in entity.sub ------------------------------------------------
-// Each reads the next line on the input channel with ReadTrimmedLine and cuts it with
-// AfterColon; numbers are its value by ParseNumber ("Overflow" beyond the kind's range).
-// ReadField's view holds until the next read.
-std::string_view ReadField(RunState& state);
-std::string ReadTextField(RunState& state);
-std::int16_t ReadInt16Field(RunState& state);  // nearest, halves to even
-float ReadSingleField(RunState& state);
-double ReadDoubleField(RunState& state);
 
 }  // namespace sheetcvt

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "sheetcvt/dxf.h"
-#include "sheetcvt/entity_file.h"
 #include "sheetcvt/run_state.h"
+#include "sheetcvt/trimmed_lines.h"
 #include "textio/console.h"
 #include "textio/error.h"
 #include "textio/number_text.h"
@@ -36,10 +36,9 @@ std::int16_t CutNumberField(std::string_view& rest) {
 LayerTable LoadLayerTable(textio::Console& console, int channel) {
   LayerTable table;
   console.OpenChannel("tnacadla.ndx", textio::FileMode::kInput, channel);
-  std::string_view line;
-  for (int index = 0; !console.AtEnd(channel); ++index) {
-    ReadTrimmedLine(console, channel, line);
-    std::string_view rest = line;
+  TrimmedLines lines(console, channel);
+  for (int index = 0; !lines.AtEnd(); ++index) {
+    std::string_view rest = lines.ReadTrimmedLine();
     CutField(rest);  // the leading field, which nothing uses
     const std::string_view key = CutField(rest);
     if (index >= kLayerEntries) textio::Fail(textio::kSubscriptOutOfRange);
@@ -55,26 +54,21 @@ LayerTable LoadLayerTable(textio::Console& console, int channel) {
   return table;
 }
 
-void LookupLayer(RunState& state, std::string_view key) {
-  state.layer.entry = 1;
+const LayerEntry& LookupLayer(const LayerTable& layers, std::string_view key) {
   for (int index = 1; index <= kSearchedEntries; ++index) {
-    const std::string& entryKey = state.layers[index].key;
+    const std::string& entryKey = layers[index].key;
     // Keys are short and most differ in their first character: that settles most entries
     // before a whole comparison.
     if (entryKey.size() != key.size() || (!key.empty() && entryKey.front() != key.front())) {
       continue;
     }
-    if (entryKey == key) {
-      state.layer.entry = index;
-      break;
-    }
+    if (entryKey == key) return layers[index];
   }
+  return layers[1];
 }
 
-const LayerEntry& CurrentLayer(const RunState& state) { return state.layers[state.layer.entry]; }
-
 std::string_view LinetypeValue(const RunState& state, std::string_view letter) {
-  if (letter == CurrentLayer(state).linetype) return {};
+  if (letter == state.layer->linetype) return {};
   const int index = textio::FirstCode(letter) - 'A';
   if (index < 0 || index >= static_cast<int>(kLinetypeNames.size())) {
     textio::Fail(textio::kSubscriptOutOfRange);
@@ -89,7 +83,7 @@ void EmitLinetype(RunState& state, std::string_view letter) {
 }
 
 std::string_view ColourValue(const RunState& state, std::int16_t colour) {
-  if (colour == CurrentLayer(state).colour) return {};
+  if (colour == state.layer->colour) return {};
   if (colour < 0 || colour >= static_cast<int>(kColourMap.size())) {
     textio::Fail(textio::kSubscriptOutOfRange);
   }
@@ -116,7 +110,7 @@ void WriteContinuousStart(RunState& state, std::string_view type, std::int16_t c
   EmitColour(state, colour);
 }
 
-std::string SnapLeroySize(std::string_view size) {
+std::string SnapDownUnlessLeroySize(std::string_view size) {
   const std::int16_t value = textio::ToInt16(textio::ParseNumber(size));
   if (std::find(kLeroySizes.begin(), kLeroySizes.end(), value) != kLeroySizes.end()) {
     return std::string(size);

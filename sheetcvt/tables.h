@@ -47,29 +47,21 @@ inline constexpr int kLayerEntries = 261;     // entries 0 to 260
 inline constexpr int kSearchedEntries = 256;  // entries 1 to 256 take part in a lookup
 using LayerTable = std::array<LayerEntry, kLayerEntries>;
 
-// What the last LookupLayer found: the entry (1 to 256), whose layer name the entities take.
-struct LayerLookup {
-  int entry = 1;
-};
-
 // Loads tnacadla.ndx from the current directory on the given channel, then closes it.
 // Missing: "File not found"; a line of fewer than seven fields: "Illegal function call"; a
 // number field outside 16 bits: "Overflow"; a 262nd line: "Subscript out of range".
 LayerTable LoadLayerTable(textio::Console& console, int channel);
 
-// Sets state.layer from the first of entries 1 to 256 whose key equals the given key; entry 1
-// when none does.
-void LookupLayer(RunState& state, std::string_view key);
-// The entry the last LookupLayer found.
-const LayerEntry& CurrentLayer(const RunState& state);
+// The first of entries 1 to 256 whose key equals the given key; entry 1 when none does.
+const LayerEntry& LookupLayer(const LayerTable& layers, std::string_view key);
 
-// The value of the "  6" group when the letter text differs from the current layer's, else
-// empty; a first letter outside "A" to "I" is then "Subscript out of range", an empty text
-// "Illegal function call". EmitLinetype writes the group.
+// The value of the "  6" group when the letter text differs from state.layer's, else empty; a
+// first letter outside "A" to "I" is then "Subscript out of range", an empty text "Illegal
+// function call". EmitLinetype writes the group.
 std::string_view LinetypeValue(const RunState& state, std::string_view letter);
 void EmitLinetype(RunState& state, std::string_view letter);
 
-// The value of the " 62" group when the colour differs from the current layer's, else empty; a
+// The value of the " 62" group when the colour differs from state.layer's, else empty; a
 // colour outside 0 to 15 is then "Subscript out of range". EmitColour writes the group.
 std::string_view ColourValue(const RunState& state, std::int16_t colour);
 void EmitColour(RunState& state, std::int16_t colour);
@@ -80,6 +72,6 @@ void WriteContinuousStart(RunState& state, std::string_view type, std::int16_t c
 
 // The size text, unchanged when its nearest whole number is a Leroy size; otherwise the largest
 // Leroy size below it (at least 40, at most 500) as digits. Beyond 16 bits: "Overflow".
-std::string SnapLeroySize(std::string_view size);
+std::string SnapDownUnlessLeroySize(std::string_view size);
 
 }  // namespace sheetcvt

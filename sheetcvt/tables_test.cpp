@@ -96,8 +96,9 @@ class Lookup : public ::testing::Test {
     harness_.SetLayer(257, "HIDDEN", "NEVER", 6, "E");
   }
   std::pair<std::string, int> Find(std::string_view key) {
-    LookupLayer(harness_.state(), key);
-    return {CurrentLayer(harness_.state()).name, harness_.state().layer.entry};
+    const LayerTable& layers = harness_.state().layers;
+    const LayerEntry& found = LookupLayer(layers, key);
+    return {found.name, static_cast<int>(&found - layers.data())};
   }
   testing::ConverterHarness harness_;
 };
@@ -117,8 +118,8 @@ TEST_F(Lookup, FirstEqualKeyAmongEntriesOneTo256Wins) {
 std::vector<std::string> Emitted(testing::ConverterHarness& harness, std::string_view key,
                                  std::string_view letter, std::int16_t colour) {
   return harness.Run(
-      [&](RunState& state) {
-        LookupLayer(state, key);
+      [&](RunState& state, TrimmedLines&) {
+        state.layer = &LookupLayer(state.layers, key);
         EmitLinetype(state, letter);
         EmitColour(state, colour);
       },
@@ -153,19 +154,19 @@ TEST_F(Lookup, ValuesOutsideTheTablesFailOnlyWhenTheyDiffer) {
   EXPECT_EQ("Illegal function call", failure("", 3));
 }
 
-TEST(SnapLeroySize, SizesOfTheTableStayOthersGoDown) {
-  EXPECT_EQ("100", SnapLeroySize("100"));
-  EXPECT_EQ("99.6", SnapLeroySize("99.6"));
-  EXPECT_EQ("100.4", SnapLeroySize("100.4"));
-  EXPECT_EQ("175", SnapLeroySize("175"));
-  EXPECT_EQ("80", SnapLeroySize("90"));
-  EXPECT_EQ("40", SnapLeroySize("10"));
-  EXPECT_EQ("40", SnapLeroySize("-5"));
-  EXPECT_EQ("500", SnapLeroySize("600"));
-  EXPECT_EQ("500", SnapLeroySize("625"));
-  EXPECT_EQ("425", SnapLeroySize("499"));
-  EXPECT_EQ("40", SnapLeroySize(""));
-  EXPECT_EQ("Overflow", FailureOf([] { SnapLeroySize("40000"); }));
+TEST(SnapDownUnlessLeroySize, SizesOfTheTableStayOthersGoDown) {
+  EXPECT_EQ("100", SnapDownUnlessLeroySize("100"));
+  EXPECT_EQ("99.6", SnapDownUnlessLeroySize("99.6"));
+  EXPECT_EQ("100.4", SnapDownUnlessLeroySize("100.4"));
+  EXPECT_EQ("175", SnapDownUnlessLeroySize("175"));
+  EXPECT_EQ("80", SnapDownUnlessLeroySize("90"));
+  EXPECT_EQ("40", SnapDownUnlessLeroySize("10"));
+  EXPECT_EQ("40", SnapDownUnlessLeroySize("-5"));
+  EXPECT_EQ("500", SnapDownUnlessLeroySize("600"));
+  EXPECT_EQ("500", SnapDownUnlessLeroySize("625"));
+  EXPECT_EQ("425", SnapDownUnlessLeroySize("499"));
+  EXPECT_EQ("40", SnapDownUnlessLeroySize(""));
+  EXPECT_EQ("Overflow", FailureOf([] { SnapDownUnlessLeroySize("40000"); }));
 }
 
 }  // namespace

@@ -22,7 +22,9 @@ def main():
     parser.add_argument("--work", default="/tmp/sheetcvt-compare")
     parser.add_argument("builds", nargs="+", metavar="NAME=BUILD_DIR")
     args = parser.parse_args()
-    builds = [entry.split("=", 1) for entry in args.builds]
+    # The runs take place in the work folder: a build given relative to here is made absolute.
+    builds = [(name, os.path.abspath(build))
+              for name, build in (entry.split("=", 1) for entry in args.builds)]
     work = os.path.join(args.work, str(args.records))
     os.makedirs(work, exist_ok=True)
     if not os.path.exists(os.path.join(work, "sheet.txf")):

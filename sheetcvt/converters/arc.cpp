@@ -18,14 +18,14 @@ struct ArcRecord {
   double secondAzimuth = 0;  // to here
 };
 
-ArcRecord ReadArcRecord(RunState& state) {
+ArcRecord ReadArcRecord(TrimmedLines& input) {
   ArcRecord record;
-  record.head = ReadStrokeHead(state);
-  record.centre.north = ReadDoubleField(state);
-  record.centre.east = ReadDoubleField(state);
-  record.radius = ReadDoubleField(state);
-  record.firstAzimuth = ReadDoubleField(state);
-  record.secondAzimuth = ReadDoubleField(state);
+  record.head = ReadStrokeHead(input);
+  record.centre.north = input.ReadDoubleField();
+  record.centre.east = input.ReadDoubleField();
+  record.radius = input.ReadDoubleField();
+  record.firstAzimuth = input.ReadDoubleField();
+  record.secondAzimuth = input.ReadDoubleField();
   return record;
 }
 
@@ -70,10 +70,10 @@ void WriteDashedArc(RunState& state, const ArcRecord& record) {
 
 }  // namespace
 
-void ConvertArc(RunState& state) {
+void ConvertArc(RunState& state, TrimmedLines& input) {
   CountDown(state, Kind::kArc);
-  const ArcRecord record = ReadArcRecord(state);
-  LookupLayer(state, record.head.key);
+  const ArcRecord record = ReadArcRecord(input);
+  state.layer = &LookupLayer(state.layers, record.head.key);
   if (IsPatternLetter(record.head.letter)) {
     WriteDashedArc(state, record);
   } else if (record.firstAzimuth == record.secondAzimuth) {

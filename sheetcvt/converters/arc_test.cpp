@@ -11,7 +11,6 @@ namespace sheetcvt {
 namespace {
 
 using Lines = std::vector<std::string>;
-using testing::ConverterHarness;
 using testing::GroupValues;
 
 struct ArcPayload {
@@ -27,10 +26,9 @@ struct ArcPayload {
 
 std::string Text(double value) { return FormatReal(value); }
 
-class ArcConverter : public ::testing::Test {
+class ArcConverter : public testing::ConverterTest<ConvertArc, ArcPayload> {
  protected:
-  ArcConverter() { harness_.SetLayer(1, "20", "LOTS", 1, "A"); }
-  Lines Convert(const ArcPayload& payload) { return harness_.Run(ConvertArc, payload.ToLines()); }
+  ArcConverter() : ConverterTest({"20", "LOTS", 1, "A"}) {}
   // The (first, second) azimuths of every ARC piece, back from its DXF angles.
   std::vector<std::pair<double, double>> Pieces(const Lines& dxf) {
     const Lines starts = GroupValues(dxf, " 51"), ends = GroupValues(dxf, " 50");
@@ -43,7 +41,6 @@ class ArcConverter : public ::testing::Test {
     }
     return pieces;
   }
-  ConverterHarness harness_;
 };
 
 TEST_F(ArcConverter, EqualAzimuthsGiveACircle) {

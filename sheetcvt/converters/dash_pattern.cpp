@@ -4,20 +4,20 @@
 #include <cmath>
 #include <cstdint>
 
-#include "sheetcvt/run_state.h"
+#include "sheetcvt/trimmed_lines.h"
 
 namespace sheetcvt {
 
 bool IsPatternLetter(std::string_view letter) { return letter == "H" || letter == "I"; }
 
-StrokeHead ReadStrokeHead(RunState& state) {
+StrokeHead ReadStrokeHead(TrimmedLines& input) {
   StrokeHead head;
-  head.key = ReadTextField(state);
-  head.colour = ReadInt16Field(state);
-  head.letter = ReadTextField(state);
-  head.symbolSize = ReadSingleField(state);
-  head.secondSymbolSize = ReadSingleField(state);
-  head.spacing = ReadSingleField(state);
+  head.key = input.ReadTextField();
+  head.colour = input.ReadInt16Field();
+  head.letter = input.ReadTextField();
+  head.symbolSize = input.ReadSingleField();
+  head.secondSymbolSize = input.ReadSingleField();
+  head.spacing = input.ReadSingleField();
   return head;
 }
 

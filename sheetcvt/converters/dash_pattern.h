@@ -11,7 +11,7 @@
 
 namespace sheetcvt {
 
-struct RunState;
+class TrimmedLines;
 
 // The first six payload lines of a line or an arc record: whom it belongs to, how it is drawn
 // and the sizes of its pattern in paper units.
@@ -24,7 +24,7 @@ struct StrokeHead {
   float spacing = 0;
 };
 
-StrokeHead ReadStrokeHead(RunState& state);
+StrokeHead ReadStrokeHead(TrimmedLines& input);
 
 struct DashPattern {
   double period = 0;   // p: one dash and its gap

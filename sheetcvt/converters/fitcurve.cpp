@@ -6,7 +6,6 @@
 #include "sheetcvt/converters/converters.h"
 #include "sheetcvt/dxf.h"
 #include "sheetcvt/tables.h"
-#include "textio/console.h"
 #include "textio/parse_number.h"
 
 namespace sheetcvt {
@@ -24,27 +23,26 @@ struct FitCurveRecord {
 // northing is expected; that "EOR" is consumed. The store holds every point of the record, so
 // a long curve loses none. A list that meets the end of entity.sub ends there; a northing
 // without its easting gives no point.
-void ReadPoints(RunState& state, std::vector<SurveyPoint>& points) {
-  textio::Console& console = state.console;
+void ReadPoints(TrimmedLines& input, std::vector<SurveyPoint>& points) {
   for (;;) {
-    if (console.AtEnd(kInputChannel)) return;
-    const std::string_view northing = ReadField(state);
+    if (input.AtEnd()) return;
+    const std::string_view northing = input.ReadField();
     if (northing == "EOR") return;
     SurveyPoint point;
     point.north = textio::ParseNumber(northing);
-    if (console.AtEnd(kInputChannel)) return;
-    point.east = ReadDoubleField(state);
+    if (input.AtEnd()) return;
+    point.east = input.ReadDoubleField();
     points.push_back(point);
   }
 }
 
-FitCurveRecord ReadFitCurveRecord(RunState& state) {
+FitCurveRecord ReadFitCurveRecord(TrimmedLines& input) {
   FitCurveRecord record;
-  record.key = ReadTextField(state);
-  record.colour = ReadInt16Field(state);
-  record.letter = ReadTextField(state);
-  for (int i = 0; i < 5; ++i) ReadField(state);  // five numbers that no output depends on
-  ReadPoints(state, record.points);
+  record.key = input.ReadTextField();
+  record.colour = input.ReadInt16Field();
+  record.letter = input.ReadTextField();
+  for (int i = 0; i < 5; ++i) input.ReadField();  // five numbers that no output depends on
+  ReadPoints(input, record.points);
   return record;
 }
 
@@ -58,10 +56,10 @@ void WritePartStart(RunState& state, const FitCurveRecord& record, std::string_v
 
 }  // namespace
 
-void ConvertFitCurve(RunState& state) {
+void ConvertFitCurve(RunState& state, TrimmedLines& input) {
   CountDown(state, Kind::kFitCurve);
-  const FitCurveRecord record = ReadFitCurveRecord(state);
-  LookupLayer(state, record.key);
+  const FitCurveRecord record = ReadFitCurveRecord(input);
+  state.layer = &LookupLayer(state.layers, record.key);
   // Open and without a curve-fit flag: no " 70" group.
   WritePartStart(state, record, "POLYLINE");
   WriteGroup(state, " 66", "  1");

@@ -2,13 +2,11 @@
 
 #include "sheetcvt/converter_harness.h"
 #include "sheetcvt/converters/converters.h"
-#include "sheetcvt/dxf.h"
 
 namespace sheetcvt {
 namespace {
 
 using Lines = std::vector<std::string>;
-using testing::ConverterHarness;
 using testing::GroupValues;
 
 // The eight fixed lines of a fit curve, then the point lines as given.
@@ -19,21 +17,9 @@ Lines FitCurvePayload(const Lines& points, std::string colour = "6", std::string
   return payload;
 }
 
-class FitCurveConverter : public ::testing::Test {
+class FitCurveConverter : public testing::ConverterTest<ConvertFitCurve> {
  protected:
-  FitCurveConverter() { harness_.SetLayer(1, "30", "CONTOURS", 6, "F"); }
-  Lines Convert(const Lines& payload) { return harness_.Run(ConvertFitCurve, payload); }
-  std::string Failure(const Lines& payload) {
-    return harness_.RunFailure(ConvertFitCurve, payload);
-  }
-  // The DXF pass over a hand-made entity.sub, for lists that the harness cannot end.
-  Lines Pass(const Lines& entitySub) {
-    tarnel_test::WriteDosLines("entity.sub", entitySub);
-    harness_.state().outputName = "out.dxf";
-    DxfPass(harness_.state());
-    return harness_.Output();
-  }
-  ConverterHarness harness_;
+  FitCurveConverter() : ConverterTest({"30", "CONTOURS", 6, "F"}) {}
 };
 
 TEST_F(FitCurveConverter, NoPointsGiveTheHeaderAndTheSequenceEnd) {
@@ -89,10 +75,10 @@ TEST_F(FitCurveConverter, EveryPointOfALongCurveIsWritten) {
 
 // The record's "EOR" read as an easting of 0; the further "EOR" of entity.sub ends the list.
 TEST_F(FitCurveConverter, OddNumberOfPointLines) {
-  const Lines dxf =
-      Pass({"CV:",      "LAYER: 30",  "COLOR: 6", "LTYPE: F", "A: 1", "B: 2", "C: 3", "D: 4",
-            "E: 5",     "N: 10",      "E: 20",    "N: 30",    "EOR",  "EOR",  "SY:",  "LAYER: 30",
-            "COLOR: 6", "SYMBOL: 32", "SIZE: 0",  "N: 7",     "E: 8", "EOR",  "EOF"});
+  const Lines dxf = harness_.Pass(
+      {"CV:",      "LAYER: 30",  "COLOR: 6", "LTYPE: F", "A: 1", "B: 2", "C: 3", "D: 4",
+       "E: 5",     "N: 10",      "E: 20",    "N: 30",    "EOR",  "EOR",  "SY:",  "LAYER: 30",
+       "COLOR: 6", "SYMBOL: 32", "SIZE: 0",  "N: 7",     "E: 8", "EOR",  "EOF"});
   EXPECT_EQ(Lines({"20", "0", " 8 "}), GroupValues(dxf, " 10"));
   EXPECT_EQ(Lines({"10", "30", " 7 "}), GroupValues(dxf, " 20"));
   EXPECT_EQ(Lines({"SECTION", "POLYLINE", "VERTEX", "VERTEX", "SEQEND", "POINT", "ENDSEC", "EOF"}),
@@ -118,7 +104,7 @@ TEST_F(FitCurveConverter, ListCutOffByTheEndOfTheFile) {
   for (const auto& c : cases) {
     Lines entitySub = fixed;
     entitySub.insert(entitySub.end(), c.points.begin(), c.points.end());
-    const Lines dxf = Pass(entitySub);
+    const Lines dxf = harness_.Pass(entitySub);
     EXPECT_EQ(c.eastings, GroupValues(dxf, " 10")) << c.points.size();
     Lines types = {"SECTION", "POLYLINE"};
     types.insert(types.end(), c.eastings.size(), "VERTEX");
@@ -137,7 +123,7 @@ TEST_F(FitCurveConverter, EachCurveHoldsOnlyItsOwnPoints) {
   }
   entitySub.push_back("EOF");
   harness_.state().counters[static_cast<int>(Kind::kFitCurve)] = 2;
-  const Lines dxf = Pass(entitySub);
+  const Lines dxf = harness_.Pass(entitySub);
   EXPECT_EQ(Lines({"SECTION", "POLYLINE", "VERTEX", "VERTEX", "SEQEND", "POLYLINE", "VERTEX",
                    "SEQEND", "ENDSEC", "EOF"}),
             GroupValues(dxf, "  0"));

@@ -9,6 +9,7 @@
 
 #include "sheetcvt/geometry.h"
 #include "sheetcvt/run_state.h"
+#include "sheetcvt/trimmed_lines.h"
 
 namespace sheetcvt {
 
@@ -21,7 +22,7 @@ struct Lettering {
 
 // Payload lines 1 to 6: layer key, colour, text, an unused whole number, the lettering size and
 // an unused number. A colour beyond 16 bits or a size beyond 32-bit reals is "Overflow".
-Lettering ReadLettering(RunState& state);
+Lettering ReadLettering(TrimmedLines& input);
 
 // The style number of the lettering size, as a number text: feet, the size x 1000 ("Overflow"
 // beyond the 32-bit reals); meters, the whole part of the height at the drawing scale.

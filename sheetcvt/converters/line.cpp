@@ -16,13 +16,13 @@ struct LineRecord {
   SurveyPoint second;
 };
 
-LineRecord ReadLineRecord(RunState& state) {
+LineRecord ReadLineRecord(TrimmedLines& input) {
   LineRecord record;
-  record.head = ReadStrokeHead(state);
-  record.first.north = ReadDoubleField(state);
-  record.first.east = ReadDoubleField(state);
-  record.second.north = ReadDoubleField(state);
-  record.second.east = ReadDoubleField(state);
+  record.head = ReadStrokeHead(input);
+  record.first.north = input.ReadDoubleField();
+  record.first.east = input.ReadDoubleField();
+  record.second.north = input.ReadDoubleField();
+  record.second.east = input.ReadDoubleField();
   return record;
 }
 
@@ -65,10 +65,10 @@ void WriteDashedLine(RunState& state, LineRecord& record) {
 
 }  // namespace
 
-void ConvertLine(RunState& state) {
+void ConvertLine(RunState& state, TrimmedLines& input) {
   CountDown(state, Kind::kLine);
-  LineRecord record = ReadLineRecord(state);
-  LookupLayer(state, record.head.key);
+  LineRecord record = ReadLineRecord(input);
+  state.layer = &LookupLayer(state.layers, record.head.key);
   if (IsPatternLetter(record.head.letter)) {
     WriteDashedLine(state, record);
     return;

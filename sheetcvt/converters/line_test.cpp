@@ -8,7 +8,6 @@ namespace sheetcvt {
 namespace {
 
 using Lines = std::vector<std::string>;
-using testing::ConverterHarness;
 using testing::GroupValues;
 
 // A line record's payload; numbers as the screen-entity file writes them.
@@ -30,14 +29,9 @@ struct LinePayload {
   }
 };
 
-class LineConverter : public ::testing::Test {
+class LineConverter : public testing::ConverterTest<ConvertLine, LinePayload> {
  protected:
-  LineConverter() { harness_.SetLayer(1, "10", "ROADS", 3, "A"); }
-  Lines Convert(const LinePayload& payload) { return harness_.Run(ConvertLine, payload.ToLines()); }
-  std::string Failure(const LinePayload& payload) {
-    return harness_.RunFailure(ConvertLine, payload.ToLines());
-  }
-  ConverterHarness harness_;
+  LineConverter() : ConverterTest({"10", "ROADS", 3, "A"}) {}
 };
 
 std::vector<double> Numbers(const Lines& dxf, std::string_view code) {

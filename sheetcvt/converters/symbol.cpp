@@ -24,14 +24,14 @@ struct SymbolRecord {
   SurveyPoint centre;
 };
 
-SymbolRecord ReadSymbolRecord(RunState& state) {
+SymbolRecord ReadSymbolRecord(TrimmedLines& input) {
   SymbolRecord record;
-  record.key = ReadTextField(state);
-  record.colour = ReadInt16Field(state);
-  record.code = ReadInt16Field(state);
-  record.size = ReadSingleField(state);
-  record.centre.north = ReadDoubleField(state);
-  record.centre.east = ReadDoubleField(state);
+  record.key = input.ReadTextField();
+  record.colour = input.ReadInt16Field();
+  record.code = input.ReadInt16Field();
+  record.size = input.ReadSingleField();
+  record.centre.north = input.ReadDoubleField();
+  record.centre.east = input.ReadDoubleField();
   return record;
 }
 
@@ -116,17 +116,16 @@ void WritePoint(RunState& state, const SymbolRecord& record) {
 
 }  // namespace
 
-void ConvertSymbol(RunState& state) {
+void ConvertSymbol(RunState& state, TrimmedLines& input) {
   CountDown(state, Kind::kSymbol);
-  const SymbolRecord record = ReadSymbolRecord(state);
-  LookupLayer(state, record.key);
+  const SymbolRecord record = ReadSymbolRecord(input);
+  state.layer = &LookupLayer(state.layers, record.key);
   if (record.code == 0) return;
   const double width = GroundSize(state.scale, record.size);
   const double half = width / 2;
-  // The last six of the low byte's eight digits, the bit of value 1 last; a negative code
-  // gives the low bits of its two's-complement pattern.
-  const std::string bits = BitString(record.code, "4").substr(2);
-  auto isSet = [&bits](int bitIndex) { return bits[bits.size() - 1 - bitIndex] == '1'; };
+  // Bit 0 (value 1) to bit 5 (value 32) of the code; a negative code sets the bits of its
+  // two's-complement pattern.
+  auto isSet = [&record](int bit) { return (record.code >> bit & 1) != 0; };
   if (isSet(0)) WriteCircle(state, record, half);
   if (isSet(1)) WriteSquare(state, record, half);
   if (isSet(2)) WritePlus(state, record, half);

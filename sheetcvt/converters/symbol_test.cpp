@@ -21,16 +21,9 @@ struct SymbolPayload {
   }
 };
 
-class SymbolConverter : public ::testing::Test {
+class SymbolConverter : public testing::ConverterTest<ConvertSymbol, SymbolPayload> {
  protected:
-  SymbolConverter() { harness_.SetLayer(1, "10", "MONUMENTS", 3, "D"); }
-  Lines Convert(const SymbolPayload& payload) {
-    return harness_.Run(ConvertSymbol, payload.ToLines());
-  }
-  std::string Failure(const SymbolPayload& payload) {
-    return harness_.RunFailure(ConvertSymbol, payload.ToLines());
-  }
-  ConverterHarness harness_;
+  SymbolConverter() : ConverterTest({"10", "MONUMENTS", 3, "D"}) {}
 };
 
 TEST_F(SymbolConverter, TheLowSixBitsChooseThePartsInBitOrder) {

@@ -6,8 +6,8 @@
 #include "sheetcvt/converters/converters.h"
 #include "sheetcvt/converters/lettering.h"
 #include "sheetcvt/dxf.h"
-#include "sheetcvt/entity_file.h"
 #include "sheetcvt/tables.h"
+#include "sheetcvt/trimmed_lines.h"
 #include "textio/console.h"
 #include "textio/error.h"
 #include "textio/number_text.h"
@@ -23,14 +23,14 @@ constexpr double kAcrossFactor = 1.22f;
 
 }  // namespace
 
-Lettering ReadLettering(RunState& state) {
+Lettering ReadLettering(TrimmedLines& input) {
   Lettering lettering;
-  lettering.key = ReadTextField(state);
-  lettering.colour = ReadInt16Field(state);
-  lettering.text = ReadTextField(state);
-  ReadField(state);  // a whole number that no output depends on
-  lettering.size = ReadSingleField(state);
-  ReadField(state);  // a number that no output depends on
+  lettering.key = input.ReadTextField();
+  lettering.colour = input.ReadInt16Field();
+  lettering.text = input.ReadTextField();
+  input.ReadField();  // a whole number that no output depends on
+  lettering.size = input.ReadSingleField();
+  input.ReadField();  // a number that no output depends on
   return lettering;
 }
 
@@ -47,7 +47,7 @@ std::string StyleNumber(const RunState& state, float size, double height) {
 
 std::string TextStyleName(std::string_view styleNumber) {
   std::string style = "L";
-  style += SnapLeroySize(TrimBlanks(styleNumber));
+  style += SnapDownUnlessLeroySize(TrimBlanks(styleNumber));
   return style;
 }
 
@@ -88,14 +88,14 @@ void WriteTextBody(RunState& state, const SurveyPoint& insertion, double height,
 
 // The TEXT opens before its style is made: a colour that stops the run comes before a style
 // number beyond 16 bits, and either leaves the groups before it in the file.
-void ConvertText(RunState& state) {
+void ConvertText(RunState& state, TrimmedLines& input) {
   CountDown(state, Kind::kText);
-  const Lettering lettering = ReadLettering(state);
+  const Lettering lettering = ReadLettering(input);
   SurveyPoint corner;
-  corner.north = ReadDoubleField(state);
-  corner.east = ReadDoubleField(state);
-  const double azimuth = ReadDoubleField(state);
-  LookupLayer(state, lettering.key);
+  corner.north = input.ReadDoubleField();
+  corner.east = input.ReadDoubleField();
+  const double azimuth = input.ReadDoubleField();
+  state.layer = &LookupLayer(state.layers, lettering.key);
   WriteTextStart(state, lettering.colour);
   const double height = GroundSize(state.scale, lettering.size);
   const SurveyPoint insertion = InsertionPoint(corner, azimuth, height, 1);

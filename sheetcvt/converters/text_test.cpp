@@ -34,14 +34,9 @@ std::string Value(const Lines& dxf, std::string_view code) {
   return values.empty() ? "" : values[0];
 }
 
-class TextConverter : public ::testing::Test {
+class TextConverter : public testing::ConverterTest<ConvertText, TextPayload> {
  protected:
-  TextConverter() { harness_.SetLayer(1, "20", "LETTERS", 2, "C"); }
-  Lines Convert(const TextPayload& payload) { return harness_.Run(ConvertText, payload.ToLines()); }
-  std::string Failure(const TextPayload& payload) {
-    return harness_.RunFailure(ConvertText, payload.ToLines());
-  }
-  ConverterHarness harness_;
+  TextConverter() : ConverterTest({"20", "LETTERS", 2, "C"}) {}
 };
 
 // Feet, scale 50, size 0.08, running east from (N 100, E 200): height 4, the insertion point

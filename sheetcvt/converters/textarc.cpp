@@ -32,17 +32,17 @@ Bearing TangentAt(const SurveyPoint& centre, const SurveyPoint& point, double di
 
 }  // namespace
 
-void ConvertTextArc(RunState& state) {
+void ConvertTextArc(RunState& state, TrimmedLines& input) {
   CountDown(state, Kind::kTextArc);
-  const Lettering lettering = ReadLettering(state);
-  const double direction = DirectionFactor(ReadField(state));
+  const Lettering lettering = ReadLettering(input);
+  const double direction = DirectionFactor(input.ReadField());
   SurveyPoint corner;
-  corner.north = ReadDoubleField(state);
-  corner.east = ReadDoubleField(state);
+  corner.north = input.ReadDoubleField();
+  corner.east = input.ReadDoubleField();
   SurveyPoint centre;
-  centre.north = ReadDoubleField(state);
-  centre.east = ReadDoubleField(state);
-  LookupLayer(state, lettering.key);
+  centre.north = input.ReadDoubleField();
+  centre.east = input.ReadDoubleField();
+  state.layer = &LookupLayer(state.layers, lettering.key);
 
   const double height = GroundSize(state.scale, lettering.size);
   // The style number is made with the height, and snapped once the letters are known to fit.

@@ -10,7 +10,6 @@ namespace sheetcvt {
 namespace {
 
 using Lines = std::vector<std::string>;
-using testing::ConverterHarness;
 using testing::GroupValues;
 
 struct TextArcPayload {
@@ -45,13 +44,9 @@ constexpr double kDegrees = 180 / 3.141592653589793;
 // The difference of two angles in degrees, brought into -180 to 180.
 double AngleBetween(double a, double b) { return std::remainder(a - b, 360.0); }
 
-class TextArcConverter : public ::testing::Test {
+class TextArcConverter : public testing::ConverterTest<ConvertTextArc, TextArcPayload> {
  protected:
-  TextArcConverter() { harness_.SetLayer(1, "20", "LETTERS", 2, "C"); }
-  Lines Convert(const TextArcPayload& payload) {
-    return harness_.Run(ConvertTextArc, payload.ToLines());
-  }
-  ConverterHarness harness_;
+  TextArcConverter() : ConverterTest({"20", "LETTERS", 2, "C"}) {}
 };
 
 // Centre (0, 0), corner 100 north of it, feet, scale 50, size 0.08: height 4, spacing 4.4.

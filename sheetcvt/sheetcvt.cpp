@@ -1,13 +1,16 @@
-// sheetcvt from start to end: banner, layer reference table, names from the command line or the
-// dialogue, the scale header, the screen frame, then the tabulation pass and the DXF pass.
+// sheetcvt from start to end: banner and layer reference table, names from the command line or
+// the dialogue, the sheet header and the scales, the screen frame, then the tabulation pass and
+// the DXF pass (Run, at the end, lists the phases).
+#include "sheetcvt/sheetcvt.h"
+
 #include <array>
 #include <string_view>
 #include <vector>
 
-#include "sheetcvt/dxf.h"
-#include "sheetcvt/entity_file.h"
+#include "sheetcvt/dxf_pass.h"
 #include "sheetcvt/run_state.h"
-#include "sheetcvt/sheetcvt.h"
+#include "sheetcvt/tabulation_pass.h"
+#include "sheetcvt/trimmed_lines.h"
 #include "textio/number_text.h"
 #include "textio/parse_number.h"
 
@@ -62,6 +65,55 @@ void AskNames(RunState& state) {
   }
 }
 
+void LoadTables(RunState& state) {
+  textio::Console& console = state.console;
+  console.WriteLine(textio::kScreen, "                                   SHEETCVT");
+  WriteEmptyLine(console);
+  console.WriteLine(textio::kScreen, "Loading layer reference tables !!");
+  WriteEmptyLine(console);
+  state.layers = LoadLayerTable(console, kInputChannel);
+  console.WriteLine(textio::kScreen, "Reference tables loaded.");
+}
+
+// The source and output names (and the AutoCAD scale) from the arguments, or from the dialogue
+// after the help text; the source is left open on the input channel.
+void TakeNames(RunState& state, const std::vector<std::string>& arguments) {
+  textio::Console& console = state.console;
+  if (!arguments.empty()) {
+    auto argument = [&](std::size_t i) { return i < arguments.size() ? arguments[i] : ""; };
+    state.sourceName = argument(0);
+    state.outputName = argument(1);
+    state.acadScale = textio::ToSingle(textio::ParseNumber(argument(2)));
+  } else {
+    WriteEmptyLine(console);
+    for (std::string_view line : kHelpText) console.WriteLine(textio::kScreen, line);
+    WriteEmptyLine(console);
+    AskNames(state);
+  }
+  console.CloseChannel(kInputChannel);
+  console.OpenChannel(state.sourceName, textio::FileMode::kInput, kInputChannel);
+}
+
+// The two header lines of the source: the drawing scale, and the unit: feet for any value but 0.
+// A source cut short repeats its last line, an empty one reads as 0.
+void ReadSheetHeader(RunState& state) {
+  TrimmedLines header(state.console, kInputChannel);
+  state.scale.drawingScale = header.ReadSingleField();
+  state.scale.feet = header.ReadSingleField() != 0;
+  WriteEmptyLine(state.console);
+  WriteScaleLine(state, "Scale of Tarnel drawing is 1 ", " = ", state.scale.drawingScale);
+}
+
+// Shows the AutoCAD scale of the arguments, or asks for it.
+void TakeAcadScale(RunState& state, bool unattended) {
+  if (unattended) {
+    WriteScaleLine(state, "Scale of AutoCAD drawing is 1 ", " = ", state.acadScale);
+  } else {
+    state.acadScale =
+        state.console.AskSingle("Scale of ACAD drawing ( 1 in. = 50 ft. -- Enter as 50 ) ");
+  }
+}
+
 void WriteFrame(RunState& state) {
   textio::Console& console = state.console;
   console.ClearScreen();
@@ -84,54 +136,21 @@ void WriteFrame(RunState& state) {
   console.WriteLine(textio::kScreen, equals);
 }
 
-void Convert(RunState& state, const std::string& commandTail) {
-  textio::Console& console = state.console;
-  console.ClearScreen();
-  console.CloseAll();
-  const std::vector<std::string> arguments = textio::SplitCommandLine(commandTail, 10);
-  console.WriteLine(textio::kScreen, "                                   SHEETCVT");
-  WriteEmptyLine(console);
-  console.WriteLine(textio::kScreen, "Loading layer reference tables !!");
-  WriteEmptyLine(console);
-  state.layers = LoadLayerTable(console, kInputChannel);
-  console.WriteLine(textio::kScreen, "Reference tables loaded.");
-
-  const bool unattended = !arguments.empty();
-  if (unattended) {
-    auto argument = [&](std::size_t i) { return i < arguments.size() ? arguments[i] : ""; };
-    state.sourceName = argument(0);
-    state.outputName = argument(1);
-    state.acadScale = textio::ToSingle(textio::ParseNumber(argument(2)));
-  } else {
-    WriteEmptyLine(console);
-    for (std::string_view line : kHelpText) console.WriteLine(textio::kScreen, line);
-    WriteEmptyLine(console);
-    AskNames(state);
-  }
-  console.CloseChannel(kInputChannel);
-  console.OpenChannel(state.sourceName, textio::FileMode::kInput, kInputChannel);
-
-  state.scale.drawingScale = ReadSingleField(state);
-  state.scale.feet = ReadSingleField(state) != 0;
-  WriteEmptyLine(console);
-  WriteScaleLine(state, "Scale of Tarnel drawing is 1 ", " = ", state.scale.drawingScale);
-  if (unattended) {
-    WriteScaleLine(state, "Scale of AutoCAD drawing is 1 ", " = ", state.acadScale);
-  } else {
-    state.acadScale = console.AskSingle("Scale of ACAD drawing ( 1 in. = 50 ft. -- Enter as 50 ) ");
-  }
-
-  WriteFrame(state);
-  TabulationPass(state);
-  DxfPass(state);
-}
-
 }  // namespace
 
 int Run(textio::Console& console, const std::string& commandTail) {
   return console.Run([&] {
     RunState state(console);
-    Convert(state, commandTail);
+    console.ClearScreen();
+    console.CloseAll();
+    const std::vector<std::string> arguments = textio::SplitCommandLine(commandTail, 10);
+    LoadTables(state);
+    TakeNames(state, arguments);
+    ReadSheetHeader(state);
+    TakeAcadScale(state, !arguments.empty());
+    WriteFrame(state);
+    TabulationPass(state);
+    DxfPass(state);
   });
 }
 

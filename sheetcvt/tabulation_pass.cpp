@@ -1,28 +1,13 @@
 // The tabulation pass: the source's records, counted by kind, copied into entity.sub without
 // their "ET:" lines and with nothing of the records of unknown kinds.
-#include "sheetcvt/entity_file.h"
+#include "sheetcvt/tabulation_pass.h"
 
 #include "sheetcvt/run_state.h"
+#include "sheetcvt/trimmed_lines.h"
 #include "textio/console.h"
 #include "textio/format_using.h"
-#include "textio/text_operations.h"
 
 namespace sheetcvt {
-
-void ReadTrimmedLine(textio::Console& console, int channel, std::string_view& line) {
-  if (!console.AtEnd(channel)) line = console.ReadLineView(channel);
-  // Nearly every line has no blank at either end.
-  if (!line.empty() && (line.front() == ' ' || line.back() == ' ')) line = TrimBlanks(line);
-}
-
-std::string_view AfterColon(std::string_view text) {
-  // The colon of a payload line stands within its first few characters, closer than a library
-  // search pays for.
-  std::size_t colon = 0;
-  while (colon < text.size() && text[colon] != ':') ++colon;
-  if (colon == text.size()) return TrimBlanks(text);
-  return TrimBlanks(text.substr(colon + 1));
-}
 
 namespace {
 
@@ -30,20 +15,19 @@ namespace {
 // its 8 fixed lines here and its points up to "EOR" after them.
 constexpr int kCopiedLines[kKindCount] = {7, 11, 12, 10, 12, 8};
 
-void CopyLine(RunState& state) {
-  ReadTrimmedLine(state.console, kInputChannel, state.line);
-  state.console.WriteLine(kOutputChannel, state.line);
+void CopyLine(RunState& state, TrimmedLines& source) {
+  state.console.WriteLine(kOutputChannel, source.ReadTrimmedLine());
 }
 
 // A fit curve's points, up to and including the next "EOR". At the end of the source the copy
 // is closed with "EOR" all the same, so the DXF pass ends its point list where the source ended.
-void CopyFitCurvePoints(RunState& state) {
-  while (state.line != "EOR") {
-    if (state.console.AtEnd(kInputChannel)) {
+void CopyFitCurvePoints(RunState& state, TrimmedLines& source) {
+  while (source.Line() != "EOR") {
+    if (source.AtEnd()) {
       state.console.WriteLine(kOutputChannel, "EOR");
       break;
     }
-    CopyLine(state);
+    CopyLine(state, source);
   }
   state.console.WriteLine(kOutputChannel, "EOR");
 }
@@ -52,6 +36,7 @@ void CopyFitCurvePoints(RunState& state) {
 
 void TabulationPass(RunState& state) {
   textio::Console& console = state.console;
+  TrimmedLines source(console, kInputChannel);
   // entity.sub is this run's alone up to the end: a second run in the folder would write its
   // own records into it while the DXF pass reads it.
   console.LockFile("entity.sub");
@@ -64,18 +49,16 @@ void TabulationPass(RunState& state) {
           "     #####        #####       #####        #####         #####         #####",
           {std::int16_t{0}, std::int16_t{0}, std::int16_t{0}, std::int16_t{0}, std::int16_t{0},
            std::int16_t{0}}));
-  while (!console.AtEnd(kInputChannel)) {
-    ReadTrimmedLine(console, kInputChannel, state.line);
+  while (!source.AtEnd()) {
+    std::string_view line = source.ReadTrimmedLine();
     // At the end of the source the last "ET:" would come back for ever.
-    while (state.line == "ET:" && !console.AtEnd(kInputChannel)) {
-      ReadTrimmedLine(console, kInputChannel, state.line);
-    }
-    const int kind = KindOfMarker(state.line);
+    while (line == "ET:" && !source.AtEnd()) line = source.ReadTrimmedLine();
+    const int kind = KindOfMarker(line);
     if (kind < 0) continue;
     CountUp(state, static_cast<Kind>(kind));
-    console.WriteLine(kOutputChannel, state.line);
-    for (int i = 0; i < kCopiedLines[kind]; ++i) CopyLine(state);
-    if (static_cast<Kind>(kind) == Kind::kFitCurve) CopyFitCurvePoints(state);
+    console.WriteLine(kOutputChannel, line);
+    for (int i = 0; i < kCopiedLines[kind]; ++i) CopyLine(state, source);
+    if (static_cast<Kind>(kind) == Kind::kFitCurve) CopyFitCurvePoints(state, source);
   }
   console.WriteLine(kOutputChannel, "EOF");
   console.CloseAll();

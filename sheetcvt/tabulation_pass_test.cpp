@@ -1,9 +1,10 @@
-#include "sheetcvt/entity_file.h"
+#include "sheetcvt/tabulation_pass.h"
 
 #include <gtest/gtest.h>
 
 #include "sheetcvt/converter_harness.h"
 #include "sheetcvt/run_state.h"
+#include "sheetcvt/trimmed_lines.h"
 #include "tests/test_support.h"
 #include "textio/error.h"
 
@@ -11,38 +12,6 @@ namespace sheetcvt {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-TEST(LineProcedures, TrimBlanksRemovesOnlyBlanks) {
-  EXPECT_EQ("", TrimBlanks(""));
-  EXPECT_EQ("", TrimBlanks("   "));
-  EXPECT_EQ("a b", TrimBlanks("  a b  "));
-  EXPECT_EQ("\ta\t", TrimBlanks(" \ta\t "));
-}
-
-TEST(LineProcedures, AfterColonCutsAtTheFirstColon) {
-  EXPECT_EQ("50", AfterColon("SCALE:   50  "));
-  EXPECT_EQ("N 45: E", AfterColon("TEXT: N 45: E"));
-  EXPECT_EQ("", AfterColon("LAYER:"));
-  EXPECT_EQ("12.5", AfterColon("  12.5 "));
-  EXPECT_EQ("", AfterColon(":"));
-}
-
-TEST(LineProcedures, ReadTrimmedLineKeepsTheLastLineAtTheEnd) {
-  tarnel_test::TempDir dir;
-  auto console = tarnel_test::MakeScriptedConsole("sheetcvt", {});
-  tarnel_test::WriteFileBytes("f", "  one  \r\ntwo ");
-  console->OpenChannel("f", textio::FileMode::kInput, 1);
-  std::string_view line = "before";
-  ReadTrimmedLine(*console, 1, line);
-  EXPECT_EQ("one", line);
-  ReadTrimmedLine(*console, 1, line);
-  EXPECT_EQ("two", line);
-  ReadTrimmedLine(*console, 1, line);
-  EXPECT_EQ("two", line);
-  line = "  kept ";
-  ReadTrimmedLine(*console, 1, line);
-  EXPECT_EQ("kept", line);
-}
 
 // The tabulation pass on a source given after its two header lines.
 class Tabulation : public ::testing::Test {
@@ -52,9 +21,9 @@ class Tabulation : public ::testing::Test {
     source.insert(source.end(), records.begin(), records.end());
     tarnel_test::WriteDosLines("source.txf", source);
     console_->OpenChannel("source.txf", textio::FileMode::kInput, kInputChannel);
-    std::string_view header;
-    ReadTrimmedLine(*console_, kInputChannel, header);
-    ReadTrimmedLine(*console_, kInputChannel, header);
+    TrimmedLines header(*console_, kInputChannel);
+    header.ReadTrimmedLine();
+    header.ReadTrimmedLine();
     TabulationPass(state_);
     return tarnel_test::ReadDosLines(dir_.path() / "entity.sub");
   }
