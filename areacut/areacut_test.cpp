@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -217,6 +219,29 @@ TEST(AreacutProgram, RunsWithAnswersPiped) {
   EXPECT_EQ(1, run("N\\nsource\\n"));
   EXPECT_NE(std::string::npos,
             tarnel_test::ReadFileBytes("errors.txt").find("Input past end of file in areacut"));
+}
+
+// A FIFO hands its points to the first pass only: opened again it would give none, and empty
+// outputs would look like a window without points. It is refused before any output exists,
+// whether its points are in the window or it holds none.
+TEST(AreacutProgram, RefusesAFifoSourceBeforeWritingAnything) {
+  for (const std::string bytes : {"11,450,250,10,\r\n12,600,250,10,\r\n", ""}) {
+    SCOPED_TRACE("source of " + std::to_string(bytes.size()) + " bytes");
+    tarnel_test::TempDir temp;
+    tarnel_test::WriteFileBytes("feed", bytes);
+    ASSERT_EQ(0, mkfifo("source.asc", 0600));
+    // Each side gives up after a while, so a second opening that waited for a writer would
+    // fail the test instead of hanging it.
+    const std::string command =
+        "(timeout 10 sh -c 'cat feed >source.asc' &); "
+        "printf 'N\\nsource\\npoints\\nlist\\n501\\n399\\n199\\n301\\n' | timeout 10 '" AREACUT_BINARY
+        "' >screen.txt 2>errors.txt";
+    EXPECT_EQ(1, tarnel_test::RunCommand(command).status);
+    EXPECT_EQ("Source file cannot be read twice in areacut\n",
+              tarnel_test::ReadFileBytes("errors.txt"));
+    EXPECT_EQ((std::vector<std::string>{"errors.txt", "feed", "screen.txt", "source.asc"}),
+              FilesHere());
+  }
 }
 
 }  // namespace

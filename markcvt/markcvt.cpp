@@ -39,13 +39,19 @@ DescriptionTable LoadDescriptions(textio::Console& console) {
   return descriptions;
 }
 
-LayerTable BuildLayers(textio::Console& console, const RunParameters& parameters,
-                       const DescriptionTable& descriptions) {
+struct BuiltLayers {
   LayerTable layers;
+  bool sourceReadsAgain = true;  // the writing pass will find the same points
+};
+
+BuiltLayers BuildLayers(textio::Console& console, const RunParameters& parameters,
+                        const DescriptionTable& descriptions) {
+  BuiltLayers built;
   console.OpenChannel(parameters.sourceName, FileMode::kInput, kInputChannel);
-  BuildLayerTable(console, kInputChannel, descriptions, parameters.defaultLayer, layers);
+  built.sourceReadsAgain = console.CanReadAgain(kInputChannel);
+  BuildLayerTable(console, kInputChannel, descriptions, parameters.defaultLayer, built.layers);
   console.CloseAll();
-  return layers;
+  return built;
 }
 
 void SortLayers(textio::Console& console, LayerTable& layers) {
@@ -59,8 +65,12 @@ void PrintFirstListing(textio::Console& console, const LayerTable& layers) {
 }
 
 void WriteDxf(textio::Console& console, const RunParameters& parameters,
-              const DescriptionTable& descriptions, const LayerTable& layers) {
+              const DescriptionTable& descriptions, const BuiltLayers& built) {
   console.WriteLine(kScreen, "Writing DXF file");
+  // A pipe or a device gave its points to the building pass; opened again it would give none,
+  // and an empty drawing would be reported ready. It is refused before the target is created.
+  if (!built.sourceReadsAgain) textio::Fail(textio::kSourceReadOnce);
+  const LayerTable& layers = built.layers;
   WritePointFile(console, parameters, descriptions, layers);
   console.WriteLine(kScreen,
                     "File " + parameters.targetName + " is now ready to import into AutoCAD");
@@ -74,11 +84,11 @@ int Run(textio::Console& console, const std::string& commandTail) {
     console.ClearScreen();
     const RunParameters parameters = TakeRunParameters(console, commandTail);
     const DescriptionTable descriptions = LoadDescriptions(console);
-    LayerTable layers = BuildLayers(console, parameters, descriptions);
-    SortLayers(console, layers);
-    PrintFirstListing(console, layers);
-    ReviewLayerTable(console, layers);
-    WriteDxf(console, parameters, descriptions, layers);
+    BuiltLayers built = BuildLayers(console, parameters, descriptions);
+    SortLayers(console, built.layers);
+    PrintFirstListing(console, built.layers);
+    ReviewLayerTable(console, built.layers);
+    WriteDxf(console, parameters, descriptions, built);
   });
 }
 

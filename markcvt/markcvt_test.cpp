@@ -129,11 +129,15 @@ struct ProgramRun {
   std::vector<std::string> output;
 };
 
-ProgramRun RunProgram(const std::string& keys, const std::string& arguments) {
+// The keys come from a file; feed, when given, is a pipeline whose output the program gets on
+// descriptor 3.
+ProgramRun RunProgram(const std::string& keys, const std::string& arguments,
+                      const std::string& feed = "") {
   std::ofstream("keys") << keys;
+  const std::string program = std::string(MARKCVT_BINARY) + " " + arguments;
   ProgramRun run;
-  run.output =
-      CommandOutput(std::string(MARKCVT_BINARY) + " " + arguments + " <keys 2>stderr.txt; echo $?");
+  run.output = CommandOutput((feed.empty() ? program : feed + " | " + program + " 3<&0") +
+                             " <keys 2>stderr.txt; echo $?");
   if (!run.output.empty()) {
     run.status = std::stoi(run.output.back());
     run.output.pop_back();
@@ -167,6 +171,19 @@ TEST_F(MarkcvtProgram, EndOfKeysInTheReviewIsReportedNotAwaited) {
   EXPECT_EQ(1, run.status);
   EXPECT_EQ("Input past end of file in markcvt\n", ReadFileBytes("stderr.txt"));
   EXPECT_FALSE(fs::exists("OUT.DXF"));
+}
+
+// A pipe hands its points to the building pass only: read again it would give none, and an empty
+// drawing would be reported ready to import. The run stops before the target is created.
+TEST_F(MarkcvtProgram, RefusesAPipedSourceBeforeCreatingTheTarget) {
+  const ProgramRun run = RunProgram("NY", "/dev/fd/3 out.dxf 50 0.08 2 misc 1", "cat pts.txt");
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ("Source file cannot be read twice in markcvt\n", ReadFileBytes("stderr.txt"));
+  ASSERT_GE(run.output.size(), 2u);
+  EXPECT_EQ("Writing DXF file", run.output[run.output.size() - 2]);
+  EXPECT_FALSE(fs::exists("OUT.DXF"));
+  // The building pass read the points: the listing counts them.
+  EXPECT_NE(std::string::npos, ReadFileBytes("printer.txt").find("EDGE_OF_PAV"));
 }
 
 TEST_F(MarkcvtProgram, PrinterNamedByTheEnvironment) {

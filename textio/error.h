@@ -28,5 +28,8 @@ inline constexpr std::string_view kBadFileMode = "Bad file mode";
 inline constexpr std::string_view kFileAlreadyOpen = "File already open";
 inline constexpr std::string_view kInputPastEnd = "Input past end of file";
 inline constexpr std::string_view kBreak = "*Break*";
+// A source that a program reads twice turned out to be a pipe or a device, which the first
+// reading has used up.
+inline constexpr std::string_view kSourceReadOnce = "Source file cannot be read twice";
 
 }  // namespace textio

@@ -205,6 +205,10 @@ void FileChannels::OpenMemory(MemoryInput input, int channel) {
       std::move(input.bytes), std::clamp<std::size_t>(input.piece, 1, kReadBlock), input.streamed};
 }
 
+// A regular file: what a second opening reads is what this one reads. A pipe or a device hands
+// its bytes out once.
+bool FileChannels::CanReadAgain(int channel) { return CanLookAhead(Get(channel)); }
+
 std::int32_t FileChannels::Length(int channel) {
   std::int64_t length = LengthOf(Get(channel));
   if (length > INT32_MAX) Fail(kOverflow);

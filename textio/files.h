@@ -98,6 +98,9 @@ class FileChannels {
   // Opens an input channel on bytes held in memory, for tests and fuzzing of the read path.
   void OpenMemory(MemoryInput input, int channel);
   std::int32_t Length(int channel);
+  // Whether the file open on the channel reads the same bytes when opened again: a regular
+  // file (or bytes in memory that are not streamed), not a pipe, a FIFO or a device.
+  bool CanReadAgain(int channel);
 
   void DeleteMatching(std::string_view pattern);
   void DeleteExact(std::string_view name);
