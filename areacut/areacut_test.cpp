@@ -3,7 +3,6 @@
 #include "areacut/areacut.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -234,8 +233,8 @@ TEST(AreacutProgram, RefusesAFifoSourceBeforeWritingAnything) {
     // fail the test instead of hanging it.
     const std::string command =
         "(timeout 10 sh -c 'cat feed >source.asc' &); "
-        "printf 'N\\nsource\\npoints\\nlist\\n501\\n399\\n199\\n301\\n' | timeout 10 '" AREACUT_BINARY
-        "' >screen.txt 2>errors.txt";
+        "printf 'N\\nsource\\npoints\\nlist\\n501\\n399\\n199\\n301\\n' | timeout 10 "
+        "'" AREACUT_BINARY "' >screen.txt 2>errors.txt";
     EXPECT_EQ(1, tarnel_test::RunCommand(command).status);
     EXPECT_EQ("Source file cannot be read twice in areacut\n",
               tarnel_test::ReadFileBytes("errors.txt"));

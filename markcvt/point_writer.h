@@ -14,7 +14,7 @@
 namespace markcvt {
 
 // The largest Leroy lettering size of the table not above the size; 40 below the smallest.
-float SnapLeroySize(float leroySize);
+float LargestLeroySizeNotAbove(float leroySize);
 
 // The number text of the value without its blank sign, in plain decimal with exactly 16 digits
 // after the point (a value whose number text has an exponent is written out in full, and
@@ -39,10 +39,11 @@ BlockSizes ComputeBlockSizes(float leroySize, double mapScale, std::int16_t heig
 std::string OutputLayerName(const DescriptionTable& descriptions, const LayerTable& table,
                             const PointRecord& record);
 
-// Appends the 70 lines of the point's INSERT, ATTRIBs and SEQEND (its layer included), each
-// ended by CR LF.
-void WritePointBlock(std::string& out, const PointRecord& record, std::string_view layerName,
-                     std::int16_t elevationDigits, const BlockSizes& sizes);
+// Writes the 70 lines of the point's INSERT, ATTRIBs and SEQEND (its layer included) on the
+// output channel.
+void WritePointBlock(textio::Console& console, int channel, const PointRecord& record,
+                     std::string_view layerName, std::int16_t elevationDigits,
+                     const BlockSizes& sizes);
 
 // Reads the source again from its start and writes the whole DXF file to the target.
 void WritePointFile(textio::Console& console, const RunParameters& parameters,
