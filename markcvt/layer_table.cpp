@@ -115,31 +115,19 @@ std::optional<int> FindLayerRow(const LayerTable& table, std::string_view name) 
 
 void BuildLayerTable(textio::Console& console, int channel, const DescriptionTable& descriptions,
                      const std::string& defaultLayer, LayerTable& table) {
-  // Rows only grow while building, so a description key keeps the row it first resolved to.
-  struct KeyRow {
-    int row;
-    bool mapped;
-  };
-  NameIndex<KeyRow> rowByKey;
   while (const std::optional<PointRecord> record = ReadPointRecord(console, channel)) {
-    auto known = rowByKey.find(record->key);
-    if (known != rowByKey.end()) {
-      table.CountPoint(known->second.row);
+    const LayerKey layer = ResolveLayerKey(descriptions, record->key);
+    int r = 0;
+    if (const std::optional<int> found = FindLayerRow(table, layer.name)) {
+      r = *found;
+      table.CountPoint(r);
     } else {
-      const LayerKey layer = ResolveLayerKey(descriptions, record->key);
-      KeyRow keyRow{0, layer.mapped};
-      if (const std::optional<int> found = FindLayerRow(table, layer.name)) {
-        keyRow.row = *found;
-        table.CountPoint(keyRow.row);
-      } else {
-        keyRow.row = table.Append({layer.name, 1, layer.mapped ? "" : defaultLayer});
-      }
-      known = rowByKey.emplace(record->key, keyRow).first;
+      r = table.Append({layer.name, 1, layer.mapped ? "" : defaultLayer});
     }
     // The row's old name is the layer key: the key with "_" for blanks when unmapped.
-    const LayerRow& row = table.Row(known->second.row);
+    const LayerRow& row = table.Row(r);
     console.WriteItem(kScreen, record->number, Separator::kZone);
-    console.WriteItem(kScreen, known->second.mapped ? record->key : row.oldName, Separator::kZone);
+    console.WriteItem(kScreen, layer.mapped ? record->key : row.oldName, Separator::kZone);
     console.WriteItem(kScreen, row.oldName, Separator::kZone);
     console.WriteItem(kScreen, row.elementCount, Separator::kEnd);
   }
