@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "tests/test_support.h"
 
@@ -43,8 +44,17 @@ TEST(PadDecimals, WritesExponentValuesInPlainDecimal) {
       {5e-17, ".0000000000000001"},
       {-5e-17, "-.0000000000000001"},
       {std::nextafter(0.1, 0.0), ".1000000000000000"},
+      {-1.7976931348623157e308, "-1797693134862316" + std::string(293, '0') + ".0000000000000000"},
+      {4.9e-324, ".0000000000000000"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(text, PadDecimals(value)) << value;
+}
+
+// Infinity and not-a-number have no digits to lay out: their number texts are padded.
+TEST(PadDecimals, PadsTheNumberTextsOfValuesWithoutDigits) {
+  EXPECT_EQ("INF.0000000000000000", PadDecimals(std::numeric_limits<double>::infinity()));
+  EXPECT_EQ("-INF.0000000000000000", PadDecimals(-std::numeric_limits<double>::infinity()));
+  EXPECT_EQ("NAN.0000000000000000", PadDecimals(std::numeric_limits<double>::quiet_NaN()));
 }
 
 TEST(ElevationText, CutsAfterTheDigitsWithoutRounding) {
