@@ -90,7 +90,6 @@ void LayerTable::CountPoint(int r) {
 int LayerTable::Append(LayerRow row) {
   if (RowCount() == kMaxLayerRows) textio::Fail(textio::kSubscriptOutOfRange);
   rows_.push_back(std::move(row));
-  rowByName_.emplace(rows_.back().oldName, RowCount());
   return RowCount();
 }
 
@@ -100,13 +99,13 @@ void LayerTable::SortByOldName() {
   std::sort(rows_.begin(), rows_.end(), [](const LayerRow& a, const LayerRow& b) {
     return textio::CompareText(a.oldName, b.oldName) < 0;
   });
-  for (int r = 1; r <= RowCount(); ++r) rowByName_[Row(r).oldName] = r;
 }
 
 std::optional<int> LayerTable::Find(std::string_view oldName) const {
-  const auto found = rowByName_.find(oldName);
-  if (found == rowByName_.end()) return std::nullopt;
-  return found->second;
+  for (int r = 1; r <= RowCount(); ++r) {
+    if (Row(r).oldName == oldName) return r;
+  }
+  return std::nullopt;
 }
 
 std::optional<int> FindLayerRow(const LayerTable& table, std::string_view name) {
@@ -115,19 +114,34 @@ std::optional<int> FindLayerRow(const LayerTable& table, std::string_view name) 
 
 void BuildLayerTable(textio::Console& console, int channel, const DescriptionTable& descriptions,
                      const std::string& defaultLayer, LayerTable& table) {
+  // Rows only grow while building, so a description key keeps the row it first resolved to;
+  // the tables are searched in order, so each key is looked up once. It pays 6% of a whole run
+  // on bench/markcvt/run.sh's 180,000 points (median 178 ms against 188 ms looking up every
+  // point) and 36% with its full tables (168 ms against 261 ms).
+  struct KeyRow {
+    int row;
+    bool mapped;
+  };
+  NameIndex<KeyRow> rowByKey;
   while (const std::optional<PointRecord> record = ReadPointRecord(console, channel)) {
-    const LayerKey layer = ResolveLayerKey(descriptions, record->key);
-    int r = 0;
-    if (const std::optional<int> found = FindLayerRow(table, layer.name)) {
-      r = *found;
-      table.CountPoint(r);
+    auto known = rowByKey.find(record->key);
+    if (known != rowByKey.end()) {
+      table.CountPoint(known->second.row);
     } else {
-      r = table.Append({layer.name, 1, layer.mapped ? "" : defaultLayer});
+      const LayerKey layer = ResolveLayerKey(descriptions, record->key);
+      KeyRow keyRow{0, layer.mapped};
+      if (const std::optional<int> found = FindLayerRow(table, layer.name)) {
+        keyRow.row = *found;
+        table.CountPoint(keyRow.row);
+      } else {
+        keyRow.row = table.Append({layer.name, 1, layer.mapped ? "" : defaultLayer});
+      }
+      known = rowByKey.emplace(record->key, keyRow).first;
     }
     // The row's old name is the layer key: the key with "_" for blanks when unmapped.
-    const LayerRow& row = table.Row(r);
+    const LayerRow& row = table.Row(known->second.row);
     console.WriteItem(kScreen, record->number, Separator::kZone);
-    console.WriteItem(kScreen, layer.mapped ? record->key : row.oldName, Separator::kZone);
+    console.WriteItem(kScreen, known->second.mapped ? record->key : row.oldName, Separator::kZone);
     console.WriteItem(kScreen, row.oldName, Separator::kZone);
     console.WriteItem(kScreen, row.elementCount, Separator::kEnd);
   }

@@ -44,7 +44,6 @@ class LayerTable {
 
  private:
   std::vector<LayerRow> rows_;
-  NameIndex<int> rowByName_;
 };
 
 // The first row whose old name equals the name, or nullopt.

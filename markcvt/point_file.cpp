@@ -67,12 +67,13 @@ void DescriptionTable::AddLine(std::string_view line) {
                                      ? textio::TrimBlanks(line.substr(kCodeColumns))
                                      : std::string_view();
   entries_.push_back({textio::UpperCase(code), textio::UpperCase(layer)});
-  firstByCode_.emplace(entries_.back().code, static_cast<int>(entries_.size()) - 1);
 }
 
 const DescriptionEntry* DescriptionTable::Find(std::string_view key) const {
-  const auto found = firstByCode_.find(key);
-  return found == firstByCode_.end() ? nullptr : &entries_[found->second];
+  for (const DescriptionEntry& entry : entries_) {
+    if (entry.code == key) return &entry;
+  }
+  return nullptr;
 }
 
 DescriptionTable LoadDescriptionTable(textio::Console& console, int channel) {

@@ -62,7 +62,6 @@ class DescriptionTable {
 
  private:
   std::vector<DescriptionEntry> entries_;
-  NameIndex<int> firstByCode_;
 };
 
 // Reads the whole file open on the channel into a table.

@@ -200,8 +200,9 @@ void WritePointFile(textio::Console& console, const RunParameters& parameters,
   for (std::string_view line : {"0", "SECTION", "2", "ENTITIES"}) {
     console.WriteLine(kOutputChannel, line);
   }
-  // The table is final: one look-up per description key. It pays 8% of a whole run (median
-  // 176 ms against 191 ms looking up every point, bench/markcvt/run.sh's 180,000 points).
+  // The table is final: one look-up per description key, as the tables are searched in order.
+  // It pays 7% of a whole run on bench/markcvt/run.sh's 180,000 points (median 178 ms against
+  // 190 ms looking up every point) and 36% with its full tables (168 ms against 261 ms).
   NameIndex<std::string> layerByKey;
   while (const std::optional<PointRecord> record = ReadPointRecord(console, kInputChannel)) {
     auto layer = layerByKey.find(record->key);

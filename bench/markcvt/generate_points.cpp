@@ -1,10 +1,13 @@
 // Writes a large Tarnel point file and a matching DC_LAYER for timing markcvt:
-//   markcvt_bench_input POINTS POINT_FILE DC_LAYER_FILE
+//   markcvt_bench_input POINTS POINT_FILE DC_LAYER_FILE [full]
 // Survey coordinates of a site a few thousand feet across, elevations with three decimals, and
 // descriptions drawn from 150 codes (most frequent first, some in lower case) plus station and
 // empty descriptions.
 // DC_LAYER maps two codes of three to about 60 layer names; the rest become layers of their own,
 // so the layer table stays near 100 rows, each well under 32767 points.
+// With "full", both tables are as large as markcvt allows: DC_LAYER holds 260 codes, the points
+// use the last 130 of them and 128 descriptions it lacks, and the layer table reaches 259 rows,
+// so that every look-up of a key searches a full table.
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -59,14 +62,35 @@ std::string LayerOf(int i) {
   for (const char* c = kFeatures[i / 5]; *c != '\0' && layer.size() < 8; ++c) {
     if (*c != ' ') layer += *c;
   }
-  return layer + (i % 5 < 2 ? "" : "-" + std::to_string(i % 5));
+  if (i % 5 >= 2) {
+    layer += '-';
+    layer += std::to_string(i % 5);
+  }
+  return layer;
+}
+
+constexpr int kFullCodes = 260;
+constexpr int kFullUsedCodes = 130;
+constexpr int kFullUnmapped = 128;
+
+std::string Numbered(const char* word, int i) {
+  std::string text = word;
+  text += std::to_string(1000 + i);
+  return text;
+}
+
+// The codes used are the last of the table; the descriptions it lacks come after them.
+std::string FullDescription(int pick) {
+  if (pick < kFullUsedCodes) return Numbered("CODE ", kFullCodes - kFullUsedCodes + pick);
+  return Numbered("SHOT ", pick);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s POINTS POINT_FILE DC_LAYER_FILE\n", argv[0]);
+  const bool full = argc == 5 && std::string(argv[4]) == "full";
+  if (argc != 4 && !full) {
+    std::fprintf(stderr, "usage: %s POINTS POINT_FILE DC_LAYER_FILE [full]\n", argv[0]);
     return 2;
   }
   const long points = std::atol(argv[1]);
@@ -76,8 +100,12 @@ int main(int argc, char** argv) {
     std::perror("open");
     return 1;
   }
-  for (int i = 0; i < kCodes; ++i) {
-    std::fprintf(table, "%-39s%s\r\n", Code(i).c_str(), LayerOf(i).c_str());
+  for (int i = 0; i < (full ? kFullCodes : kCodes); ++i) {
+    if (full) {
+      std::fprintf(table, "%-39sL%d\r\n", Numbered("CODE ", i).c_str(), 1000 + i);
+    } else {
+      std::fprintf(table, "%-39s%s\r\n", Code(i).c_str(), LayerOf(i).c_str());
+    }
   }
 
   // Code frequencies fall off gently with rank, as in a topographic survey.
@@ -86,6 +114,7 @@ int main(int argc, char** argv) {
   std::mt19937 random(20240607);
   std::discrete_distribution<int> pickCode(weights.begin(), weights.end());
   std::uniform_real_distribution<double> unit(0, 1);
+  std::uniform_int_distribution<int> pickFull(0, kFullUsedCodes + kFullUnmapped - 1);
 
   std::fprintf(out, "PNT,NORTHING,EASTING,ELEVATION,DESCRIPTION\r\n");
   double north = 512000, east = 2043000, elevation = 148;
@@ -97,7 +126,10 @@ int main(int argc, char** argv) {
     const long number = kFirstPointNumber + n % (kLastPointNumber - kFirstPointNumber + 1);
     const double roll = unit(random);
     std::string description;
-    if (roll < 0.05) {
+    if (full) {
+      // No empty description: its layer would be a 260th row.
+      description = FullDescription(pickFull(random));
+    } else if (roll < 0.05) {
       description = "CL STA " + std::to_string(10 + n % 90) + "+" + std::to_string(n % 10) + "0";
     } else if (roll < 0.06) {
       description = "";
