@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <limits>
 
 #include "textio/number_text.h"
@@ -57,7 +56,8 @@ class PaddedText {
     p = std::fill_n(p, kDecimals - zerosAfterPoint - static_cast<int>(fraction.size()), '0');
     char* first = start;
     if (up && CarryOut(start, p)) *--first = '1';
-    // The first shown digit is not 0: the text is zero when it keeps none and none carried in.
+    // Only zero shows 0 as its first digit, and zero has no minus: any other value is zero here
+    // when the text keeps none of its digits and none carried in.
     const bool zero = dropped == 0 && !up;
     if (digits.negative && !zero) *--first = '-';
     Keep(first, p);
