@@ -50,7 +50,11 @@ TEST(LayerTableSort, MovesWholeRowsAndKeepsThemFindable) {
 
 TEST(LayerTable, HoldsTwoHundredSixtyRows) {
   LayerTable table;
-  for (int i = 2; i <= 260; ++i) table.Append({"L" + std::to_string(i), 1, ""});
+  for (int i = 2; i <= 260; ++i) {
+    std::string name = "L";
+    name += std::to_string(i);
+    table.Append({name, 1, ""});
+  }
   EXPECT_EQ(260, table.RowCount());
   EXPECT_EQ(textio::kSubscriptOutOfRange, FailureOf([&] { table.Append({"ONE MORE", 1, ""}); }));
 }

@@ -127,7 +127,9 @@ TEST(DescriptionTable, ReadsTheCodeColumnAndTheLayerAfterIt) {
 TEST(DescriptionTable, HoldsTwoHundredSixtyEntries) {
   DescriptionTable table;
   for (int i = 1; i <= 260; ++i) {
-    table.AddLine(CodeLine("C" + std::to_string(i), "L"));
+    std::string code = "C";
+    code += std::to_string(i);
+    table.AddLine(CodeLine(code, "L"));
     table.AddLine("");  // blank lines are no entries
   }
   EXPECT_EQ(260u, table.Entries().size());
