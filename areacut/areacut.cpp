@@ -86,9 +86,10 @@ RunParameters AskRunParameters(Console& console) {
 }
 
 // Opens the source for the first pass. A missing or empty source gets this program's own
-// message instead of the run-time error report, so only those two failures are caught. True
-// when the second pass can read the source again.
-bool OpenSourceOrEnd(Console& console, const std::string& sourceFile) {
+// message instead of the run-time error report, so only those two failures are caught. Both
+// passes read the source, so a pipe or a device, which would give the second pass no points
+// and leave empty outputs that look like a window with none in it, is refused at once.
+void OpenSourceOrEnd(Console& console, const std::string& sourceFile) {
   console.EndLine(kScreen);
   bool found = true;
   try {
@@ -98,14 +99,11 @@ bool OpenSourceOrEnd(Console& console, const std::string& sourceFile) {
     if (message != textio::kFileNotFound && message != textio::kPathNotFound) throw;
     found = false;
   }
-  // The length of a pipe or a device says nothing of what it holds: the first pass reads it,
-  // and the second refuses it.
-  const bool readsAgain = found && console.CanReadAgain(kSourceChannel);
-  if (!found || (readsAgain && console.ChannelLength(kSourceChannel) == 0)) {
+  if (found && !console.CanReadAgain(kSourceChannel)) textio::Fail(textio::kSourceReadOnce);
+  if (!found || console.ChannelLength(kSourceChannel) == 0) {
     console.WriteLine(kScreen, "Source file not found - Program Aborted !!");
     console.EndProgram();
   }
-  return readsAgain;
 }
 
 // The first pass reads the whole file, so a bad record anywhere stops the program before any
@@ -151,11 +149,7 @@ bool IsCopied(const PointRecord& point, const WindowLimits& window, bool include
 
 // The second pass. The source stays open on its channel while the outputs are created, so an
 // output name that reaches the source is "File already open" before the source is emptied.
-// A source that the first pass used up is refused before any output exists, since opened again
-// it would give no points and empty outputs would look like a window with none in it.
-void ExtractWindow(Console& console, const RunParameters& run, const WindowLimits& window,
-                   bool sourceReadsAgain) {
-  if (!sourceReadsAgain) textio::Fail(textio::kSourceReadOnce);
+void ExtractWindow(Console& console, const RunParameters& run, const WindowLimits& window) {
   console.OpenChannel(run.sourceFile, FileMode::kInput, kSourceChannel);
   console.OpenChannel(run.listFile, FileMode::kOutput, kListChannel);
   console.OpenChannel(run.pointFile, FileMode::kOutput, kPointChannel);
@@ -186,9 +180,9 @@ int Run(textio::Console& console, const std::string& /*commandTail*/) {
     ShowHelp(console);
     console.CloseAll();
     const RunParameters run = AskRunParameters(console);
-    const bool sourceReadsAgain = OpenSourceOrEnd(console, run.sourceFile);
+    OpenSourceOrEnd(console, run.sourceFile);
     const WindowLimits window = FindWindowLimits(console, run);
-    ExtractWindow(console, run, window, sourceReadsAgain);
+    ExtractWindow(console, run, window);
     console.WriteLine(kScreen, "Finished");
   });
 }

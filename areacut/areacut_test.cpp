@@ -220,8 +220,8 @@ TEST(AreacutProgram, RunsWithAnswersPiped) {
             tarnel_test::ReadFileBytes("errors.txt").find("Input past end of file in areacut"));
 }
 
-// A FIFO hands its points to the first pass only: opened again it would give none, and empty
-// outputs would look like a window without points. It is refused before any output exists,
+// A FIFO would hand its points to the first pass only: opened again it would give none, and
+// empty outputs would look like a window without points. It is refused when it is opened,
 // whether its points are in the window or it holds none.
 TEST(AreacutProgram, RefusesAFifoSourceBeforeWritingAnything) {
   for (const std::string bytes : {"11,450,250,10,\r\n12,600,250,10,\r\n", ""}) {

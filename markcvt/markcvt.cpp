@@ -39,19 +39,17 @@ DescriptionTable LoadDescriptions(textio::Console& console) {
   return descriptions;
 }
 
-struct BuiltLayers {
+// Both passes read the source, so it must be a file that gives its points again: a pipe or a
+// device would give none to the writing pass, and an empty drawing would be reported ready.
+// It is refused before its first line is read, so the user does not review a table for nothing.
+LayerTable BuildLayers(textio::Console& console, const RunParameters& parameters,
+                       const DescriptionTable& descriptions) {
   LayerTable layers;
-  bool sourceReadsAgain = true;  // the writing pass will find the same points
-};
-
-BuiltLayers BuildLayers(textio::Console& console, const RunParameters& parameters,
-                        const DescriptionTable& descriptions) {
-  BuiltLayers built;
   console.OpenChannel(parameters.sourceName, FileMode::kInput, kInputChannel);
-  built.sourceReadsAgain = console.CanReadAgain(kInputChannel);
-  BuildLayerTable(console, kInputChannel, descriptions, parameters.defaultLayer, built.layers);
+  if (!console.CanReadAgain(kInputChannel)) textio::Fail(textio::kSourceReadOnce);
+  BuildLayerTable(console, kInputChannel, descriptions, parameters.defaultLayer, layers);
   console.CloseAll();
-  return built;
+  return layers;
 }
 
 void SortLayers(textio::Console& console, LayerTable& layers) {
@@ -65,12 +63,8 @@ void PrintFirstListing(textio::Console& console, const LayerTable& layers) {
 }
 
 void WriteDxf(textio::Console& console, const RunParameters& parameters,
-              const DescriptionTable& descriptions, const BuiltLayers& built) {
+              const DescriptionTable& descriptions, const LayerTable& layers) {
   console.WriteLine(kScreen, "Writing DXF file");
-  // A pipe or a device gave its points to the building pass; opened again it would give none,
-  // and an empty drawing would be reported ready. It is refused before the target is created.
-  if (!built.sourceReadsAgain) textio::Fail(textio::kSourceReadOnce);
-  const LayerTable& layers = built.layers;
   WritePointFile(console, parameters, descriptions, layers);
   console.WriteLine(kScreen,
                     "File " + parameters.targetName + " is now ready to import into AutoCAD");
@@ -84,11 +78,11 @@ int Run(textio::Console& console, const std::string& commandTail) {
     console.ClearScreen();
     const RunParameters parameters = TakeRunParameters(console, commandTail);
     const DescriptionTable descriptions = LoadDescriptions(console);
-    BuiltLayers built = BuildLayers(console, parameters, descriptions);
-    SortLayers(console, built.layers);
-    PrintFirstListing(console, built.layers);
-    ReviewLayerTable(console, built.layers);
-    WriteDxf(console, parameters, descriptions, built);
+    LayerTable layers = BuildLayers(console, parameters, descriptions);
+    SortLayers(console, layers);
+    PrintFirstListing(console, layers);
+    ReviewLayerTable(console, layers);
+    WriteDxf(console, parameters, descriptions, layers);
   });
 }
 

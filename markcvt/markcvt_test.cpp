@@ -175,15 +175,13 @@ TEST_F(MarkcvtProgram, EndOfKeysInTheReviewIsReportedNotAwaited) {
 
 // A pipe hands its points to the building pass only: read again it would give none, and an empty
 // drawing would be reported ready to import. The run stops before the target is created.
-TEST_F(MarkcvtProgram, RefusesAPipedSourceBeforeCreatingTheTarget) {
+TEST_F(MarkcvtProgram, RefusesAPipedSourceBeforeItsReview) {
   const ProgramRun run = RunProgram("NY", "/dev/fd/3 out.dxf 50 0.08 2 misc 1", "cat pts.txt");
   EXPECT_EQ(1, run.status);
   EXPECT_EQ("Source file cannot be read twice in markcvt\n", ReadFileBytes("stderr.txt"));
-  ASSERT_GE(run.output.size(), 2u);
-  EXPECT_EQ("Writing DXF file", run.output[run.output.size() - 2]);
   EXPECT_FALSE(fs::exists("OUT.DXF"));
-  // The building pass read the points: the listing counts them.
-  EXPECT_NE(std::string::npos, ReadFileBytes("printer.txt").find("EDGE_OF_PAV"));
+  // Refused before its first point is read: no listing waits for a review.
+  EXPECT_FALSE(fs::exists("printer.txt"));
 }
 
 TEST_F(MarkcvtProgram, PrinterNamedByTheEnvironment) {
