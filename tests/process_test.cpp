@@ -34,7 +34,8 @@ TEST_F(FailingSheet, TheReportNeverLandsInAnOutputWhenTheStandardDescriptorsAreC
   EXPECT_EQ("", tarnel_test::LineDiff(expectedDxf_, ReadDosLines("BAD.DXF")));
   EXPECT_EQ(1, Shell(sheetcvt_ + " bad.txf bad.dxf 50 </dev/null >&- 2>errors.log"));
   EXPECT_EQ("", tarnel_test::LineDiff(expectedDxf_, ReadDosLines("BAD.DXF")));
-  EXPECT_EQ("Subscript out of range in sheetcvt\n", ReadFileBytes("errors.log"));
+  EXPECT_EQ("Subscript out of range in sheetcvt\n  entity.sub, line 23: \"EAST2: 400\"\n",
+            ReadFileBytes("errors.log"));
 }
 
 TEST_F(FailingSheet, AClosedKeyboardIsTheEndOfInput) {
@@ -48,7 +49,8 @@ TEST(FileSizeLimit, IsDiskFull) {
   fs::copy(lines / "in", dir.path(), fs::copy_options::recursive);
   EXPECT_EQ(1, Shell("ulimit -f 1 && exec " SHEETCVT_BINARY
                      " src.txf out.dxf 50 </dev/null >/dev/null 2>errors.log"));
-  EXPECT_EQ("Disk full in sheetcvt\n", ReadFileBytes("errors.log"));
+  EXPECT_EQ("Disk full in sheetcvt\n  entity.sub: no room left to write it\n",
+            ReadFileBytes("errors.log"));
 }
 
 // markcvt's sample job in a fresh folder: the point file and the description table.
