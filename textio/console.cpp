@@ -591,15 +591,22 @@ std::string Console::FailureDetail(std::string_view message) {
 }
 
 std::string Console::LastLineDetail() {
-  const std::string* name = ChannelName(lastRead_.channel);
+  const std::string* name = ChannelName(lastRead_.channel());
   if (name == nullptr) return {};
-  return LineDetail(*name, files_.LineNumber(lastRead_.channel), QuotedLineStart(lastRead_.line));
+  return LineDetail(*name, files_.LineNumber(lastRead_.channel()),
+                    QuotedLineStart(lastRead_.line()));
+}
+
+void Console::NameFailedRead(RuntimeError& error, int channel, bool readingLine) noexcept {
+  ForgetLastLine();
+  AddDetail(error, [&](const RuntimeError& failure) {
+    return ReadFailureDetail(failure, channel, readingLine);
+  });
 }
 
 // A read that failed: past the end and a line too long name the line they meant; other
 // failures name the file alone, as a fault of the system says nothing about a line.
 std::string Console::ReadFailureDetail(const RuntimeError& error, int channel, bool readingLine) {
-  ForgetLastLine();
   const std::string* name = ChannelName(channel);
   const std::string_view message = error.what();
   if (name == nullptr || message == kBreak) return {};
@@ -658,7 +665,7 @@ void Console::CloseChannel(int channel) {
 }
 
 void Console::CloseNamedChannel(int channel) {
-  if (lastRead_.channel == channel) ForgetLastLine();
+  if (lastRead_.channel() == channel) ForgetLastLine();
   if (channel < 1 || channel > kMaxFileChannel) {
     files_.Close(channel);
     return;

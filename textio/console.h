@@ -197,17 +197,25 @@ class Console {
   // until the next line is read on the channel or the channel's close; AtEnd leaves it as it is.
   std::string_view ReadLineView(int channel) {
     CheckBreak();
-    const std::string_view line = WithDetail(
-        [&] { return files_.ReadLineView(channel); },
-        [&](const RuntimeError& error) { return ReadFailureDetail(error, channel, true); });
-    lastRead_ = {channel, line};
+    std::string_view line;
+    // Plain tries: the common case stays inline, and a try costs nothing until it catches.
+    try {
+      line = files_.ReadLineView(channel);
+    } catch (RuntimeError& error) {
+      NameFailedRead(error, channel, true);
+      throw;
+    }
+    lastRead_ = LastRead::Of(channel, line);
     return line;
   }
   bool AtEnd(int channel) {
     CheckBreak();
-    return WithDetail(
-        [&] { return files_.AtEnd(channel); },
-        [&](const RuntimeError& error) { return ReadFailureDetail(error, channel, false); });
+    try {
+      return files_.AtEnd(channel);
+    } catch (RuntimeError& error) {
+      NameFailedRead(error, channel, false);
+      throw;
+    }
   }
   // The number of the last line read on an input channel (a line that failed to read counts).
   std::int64_t LineNumber(int channel) { return files_.LineNumber(channel); }
@@ -237,6 +245,7 @@ class Console {
   // The detail of a failure in flight, as the report's copy shows it under the message.
   std::string FailureDetail(std::string_view message);
   std::string LastLineDetail();
+  void NameFailedRead(RuntimeError& error, int channel, bool readingLine) noexcept;
   std::string ReadFailureDetail(const RuntimeError& error, int channel, bool readingLine);
   std::string WriteFailureDetail(const RuntimeError& error, int channel) const;
   void ForgetLastLine() { lastRead_ = {}; }
@@ -254,10 +263,17 @@ class Console {
   FileChannels files_;
   // Each open channel's file as the program named it, for the report's copy.
   std::string channelNames_[kMaxFileChannel + 1];
-  // The last line read, while no question, key or close of its channel has come after it.
+  // The last line read, while no question, key or close of its channel has come after it: its
+  // bytes, and its size with the channel above it, so that each line read costs two stores.
   struct LastRead {
-    int channel = 0;
-    std::string_view line;
+    const char* data = nullptr;
+    std::uint64_t sizeAndChannel = 0;  // a line is never longer than 32 bits can count
+    static constexpr int kChannelShift = 32;
+    static LastRead Of(int channel, std::string_view line) {
+      return {line.data(), line.size() | static_cast<std::uint64_t>(channel) << kChannelShift};
+    }
+    int channel() const { return static_cast<int>(sizeAndChannel >> kChannelShift); }
+    std::string_view line() const { return {data, static_cast<std::uint32_t>(sizeAndChannel)}; }
   } lastRead_;
 };
 

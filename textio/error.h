@@ -23,21 +23,26 @@ class RuntimeError : public std::runtime_error {
 
 [[noreturn]] inline void Fail(std::string_view message) { throw RuntimeError(message); }
 
-// Runs action; a RuntimeError it throws goes on as it is, given the detail that describe(error)
-// makes when it has none yet (the innermost place knows best). A describe that fails, or gives
-// the empty text, leaves the error without one.
+// Gives a caught error the detail that describe(error) makes, when it has none yet (the
+// innermost place knows best); the caller then throws it on. A describe that fails, or gives the
+// empty text, leaves the error without one.
+template <class Describe>
+void AddDetail(RuntimeError& error, Describe&& describe) noexcept {
+  if (!error.detail().empty()) return;
+  try {
+    error.set_detail(describe(static_cast<const RuntimeError&>(error)));
+  } catch (...) {
+    // The failure in flight is the one to report.
+  }
+}
+
+// Runs action; a RuntimeError it throws goes on as it is, given AddDetail's detail.
 template <class Action, class Describe>
 decltype(auto) WithDetail(Action&& action, Describe&& describe) {
   try {
     return action();
   } catch (RuntimeError& error) {
-    if (error.detail().empty()) {
-      try {
-        error.set_detail(describe(static_cast<const RuntimeError&>(error)));
-      } catch (...) {
-        // The failure in flight is the one to report.
-      }
-    }
+    AddDetail(error, describe);
     throw;
   }
 }
