@@ -542,7 +542,7 @@ std::string_view FileFailureWords(std::string_view message, std::string_view nam
     return HasFolder(name) ? "no such file in that folder" : "no such file in the current folder";
   }
   if (message == kPathNotFound) {
-    return HasDriveLetter(name) ? "drive letters name no folder on this system" : "no such folder";
+    return HasDriveLetter(name) ? "drive letters are not used on this system" : "no such folder";
   }
   if (message == kFileAlreadyOpen) return "already open, or read, in this run";
   if (message == "Permission denied") return "permission denied";

@@ -577,7 +577,7 @@ TEST(ConsoleReportCopy, SaysWhyAFileCouldNotBeOpened) {
        {},
        opening("A:TEMP.ASC"),
        "Path not found in prog",
-       "A:TEMP.ASC: drive letters name no folder on this system"},
+       "A:TEMP.ASC: drive letters are not used on this system"},
       {"a folder", {}, opening("."), "Path/File access error in prog", ".: a folder, not a file"},
       {"no name at all",
        {},
