@@ -81,6 +81,21 @@ TEST_F(SampleJob, AClosedScreenLeavesThePrinterFileAndTheDxfAsTheyWouldBe) {
   }
 }
 
+// A bad point record: stderr names the file as the command line gave it, the line and its start;
+// the screen's log ends with the report alone.
+TEST_F(SampleJob, AFailureNamesItsFileAndLineOnStderrAlone) {
+  std::vector<std::string> lines = ReadDosLines("falcon.txt");
+  ASSERT_LT(12u, lines.size());
+  lines[11] = "17,5014.103";
+  tarnel_test::WriteDosLines("falcon.txt", lines);
+  EXPECT_EQ(1, Shell(markcvt_ + " </dev/null >screen.log 2>errors.log"));
+  EXPECT_EQ("Illegal function call in markcvt\n  FALCON.TXT, line 12: \"17,5014.103\"\n",
+            ReadFileBytes("errors.log"));
+  const std::string screen = ReadFileBytes("screen.log");
+  EXPECT_TRUE(screen.ends_with("\nIllegal function call in markcvt\n"));
+  EXPECT_EQ(std::string::npos, screen.find("FALCON.TXT, line"));
+}
+
 // SIGTERM and SIGHUP during the review's key wait: the keys come from a pipe that stays open,
 // and the signal is sent once the log shows the screen (it is written before every wait).
 TEST_F(SampleJob, TerminationEndsTheRunAsBreakDoes) {
