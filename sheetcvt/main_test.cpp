@@ -46,7 +46,8 @@ TEST_F(Executable, DialogueAnswersComeFromStdin) {
 
 TEST_F(Executable, FailureExitsOneAndTellsStderr) {
   EXPECT_EQ(1, Shell(binary_ + " missing.txf out.dxf 50 >screen.log 2>errors.log </dev/null"));
-  EXPECT_EQ("File not found in sheetcvt\n", tarnel_test::ReadFileBytes("errors.log"));
+  EXPECT_EQ("File not found in sheetcvt\n  MISSING.TXF: no such file in the current folder\n",
+            tarnel_test::ReadFileBytes("errors.log"));
   // Answers that run out are an error too, never a wait.
   EXPECT_EQ(1, Shell(binary_ + " >screen.log 2>errors.log </dev/null"));
   EXPECT_EQ("Input past end of file in sheetcvt\n", tarnel_test::ReadFileBytes("errors.log"));
@@ -58,7 +59,8 @@ TEST_F(Executable, ASecondRunInTheFolderIsRefusedAndTellsStderr) {
   textio::FileChannels firstRun;
   firstRun.LockFile("entity.sub");
   EXPECT_EQ(1, Shell(binary_ + " src.txf out.dxf 50 >screen.log 2>errors.log </dev/null"));
-  EXPECT_EQ("Permission denied in sheetcvt\n", tarnel_test::ReadFileBytes("errors.log"));
+  EXPECT_EQ("Permission denied in sheetcvt\n  entity.sub: another run in this folder is using it\n",
+            tarnel_test::ReadFileBytes("errors.log"));
   EXPECT_EQ("LN:\r\n", tarnel_test::ReadFileBytes("entity.sub"));
   EXPECT_FALSE(fs::exists("OUT.DXF"));
 }

@@ -26,6 +26,7 @@ struct Outcome {
   std::size_t answersLeft = 0;
   Lines screen;
   Lines log;
+  Lines errors;   // what a redirected run writes on stderr
   FileSet files;  // the whole working directory after the run
 };
 
@@ -56,6 +57,7 @@ Outcome Run(const GoldenProgram& program, const fs::path& caseDir) {
   outcome.answersLeft = console.keyboard->Remaining();
   outcome.screen = ScreenRows(console->Screen());
   outcome.log = console.LogLines();
+  outcome.errors = console.ErrorLines();
   outcome.files = FilesBelow(".");
   return outcome;
 }
@@ -99,8 +101,8 @@ std::set<std::string> WrittenNames(const fs::path& caseDir, const FileSet& input
   return names;
 }
 
-// Writes the outcome into a case folder as its expectations: expected/ anew, screen and log
-// where the folder holds them, and status (none for 0). The hand-kept files (in/, command,
+// Writes the outcome into a case folder as its expectations: expected/ anew, screen, log and
+// errors where the folder holds them, and status (none for 0). The hand-kept files (in/, command,
 // answers, absent) are left alone.
 void WriteExpectations(const fs::path& dir, const FileSet& inputs, const Outcome& outcome) {
   const std::set<std::string> written = WrittenNames(dir, inputs, outcome);
@@ -112,6 +114,7 @@ void WriteExpectations(const fs::path& dir, const FileSet& inputs, const Outcome
   }
   if (fs::exists(dir / "screen")) WriteLines(dir / "screen", outcome.screen);
   if (fs::exists(dir / "log")) WriteLines(dir / "log", outcome.log);
+  if (fs::exists(dir / "errors")) WriteLines(dir / "errors", outcome.errors);
   if (outcome.status == 0) {
     fs::remove(dir / "status");
   } else {
@@ -172,6 +175,9 @@ void CheckOutcome(const GoldenProgram& program, const fs::path& caseDir, const F
   }
   if (fs::exists(caseDir / "log")) {
     EXPECT_EQ("", LineDiff(ReadDataLines(caseDir / "log"), outcome.log)) << "log";
+  }
+  if (fs::exists(caseDir / "errors")) {
+    EXPECT_EQ("", LineDiff(ReadDataLines(caseDir / "errors"), outcome.errors)) << "errors";
   }
   CheckExpectedFiles(program, caseDir, outcome);
   CheckNothingElse(caseDir, inputs, outcome);

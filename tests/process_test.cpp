@@ -34,7 +34,8 @@ TEST_F(FailingSheet, TheReportNeverLandsInAnOutputWhenTheStandardDescriptorsAreC
   EXPECT_EQ("", tarnel_test::LineDiff(expectedDxf_, ReadDosLines("BAD.DXF")));
   EXPECT_EQ(1, Shell(sheetcvt_ + " bad.txf bad.dxf 50 </dev/null >&- 2>errors.log"));
   EXPECT_EQ("", tarnel_test::LineDiff(expectedDxf_, ReadDosLines("BAD.DXF")));
-  EXPECT_EQ("Subscript out of range in sheetcvt\n", ReadFileBytes("errors.log"));
+  EXPECT_EQ("Subscript out of range in sheetcvt\n  entity.sub, line 23: \"EAST2: 400\"\n",
+            ReadFileBytes("errors.log"));
 }
 
 TEST_F(FailingSheet, AClosedKeyboardIsTheEndOfInput) {
@@ -48,7 +49,8 @@ TEST(FileSizeLimit, IsDiskFull) {
   fs::copy(lines / "in", dir.path(), fs::copy_options::recursive);
   EXPECT_EQ(1, Shell("ulimit -f 1 && exec " SHEETCVT_BINARY
                      " src.txf out.dxf 50 </dev/null >/dev/null 2>errors.log"));
-  EXPECT_EQ("Disk full in sheetcvt\n", ReadFileBytes("errors.log"));
+  EXPECT_EQ("Disk full in sheetcvt\n  entity.sub: no room left to write it\n",
+            ReadFileBytes("errors.log"));
 }
 
 // markcvt's sample job in a fresh folder: the point file and the description table.
@@ -77,6 +79,21 @@ TEST_F(SampleJob, AClosedScreenLeavesThePrinterFileAndTheDxfAsTheyWouldBe) {
     EXPECT_FALSE(expected.empty());
     EXPECT_TRUE(expected == ReadFileBytes(file));
   }
+}
+
+// A bad point record: stderr names the file as the command line gave it, the line and its start;
+// the screen's log ends with the report alone.
+TEST_F(SampleJob, AFailureNamesItsFileAndLineOnStderrAlone) {
+  std::vector<std::string> lines = ReadDosLines("falcon.txt");
+  ASSERT_LT(12u, lines.size());
+  lines[11] = "17,5014.103";
+  tarnel_test::WriteDosLines("falcon.txt", lines);
+  EXPECT_EQ(1, Shell(markcvt_ + " </dev/null >screen.log 2>errors.log"));
+  EXPECT_EQ("Illegal function call in markcvt\n  FALCON.TXT, line 12: \"17,5014.103\"\n",
+            ReadFileBytes("errors.log"));
+  const std::string screen = ReadFileBytes("screen.log");
+  EXPECT_TRUE(screen.ends_with("\nIllegal function call in markcvt\n"));
+  EXPECT_EQ(std::string::npos, screen.find("FALCON.TXT, line"));
 }
 
 // SIGTERM and SIGHUP during the review's key wait: the keys come from a pipe that stays open,

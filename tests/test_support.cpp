@@ -27,18 +27,15 @@ std::optional<std::string> ScriptedKeyboard::ReadKey(bool) {
   return script_[next_++];
 }
 
-std::vector<std::string> ScriptedConsole::LogLines() const {
-  std::vector<std::string> lines;
-  std::istringstream in(*log);
-  std::string line;
-  while (std::getline(in, line)) lines.push_back(line);
-  return lines;
-}
+std::vector<std::string> ScriptedConsole::LogLines() const { return SplitAt(*log, "\n"); }
+
+std::vector<std::string> ScriptedConsole::ErrorLines() const { return SplitAt(*errors, "\n"); }
 
 ScriptedConsole MakeScriptedConsole(std::string programName, std::vector<std::string> script,
                                     std::string printerSetting) {
   ScriptedConsole result;
   result.log = std::make_shared<std::string>();
+  result.errors = std::make_shared<std::string>();
   auto keyboard = std::make_unique<ScriptedKeyboard>(std::move(script));
   result.keyboard = keyboard.get();
   textio::ConsoleSetup setup;
@@ -46,6 +43,8 @@ ScriptedConsole MakeScriptedConsole(std::string programName, std::vector<std::st
   setup.keyboard = std::move(keyboard);
   std::shared_ptr<std::string> log = result.log;
   setup.screenSink = textio::MakeLogSink([log](std::string_view bytes) { log->append(bytes); });
+  std::shared_ptr<std::string> errors = result.errors;
+  setup.reportCopy = [errors](std::string_view bytes) { errors->append(bytes); };
   setup.printerSetting = std::move(printerSetting);
   result.console = std::make_unique<textio::Console>(std::move(setup));
   return result;

@@ -32,17 +32,20 @@ class ScriptedKeyboard : public textio::Keyboard {
   std::size_t next_ = 0;
 };
 
-// A console for one in-process run: scripted input, the screen in memory, and the log that a
-// redirected run would print (rows as they leave the screen) collected in a string.
+// A console for one in-process run: scripted input, the screen in memory, and what a redirected
+// run would print collected in strings: the log (rows as they leave the screen) and stderr (the
+// error report's copy, with the line that names the file and line).
 struct ScriptedConsole {
   std::unique_ptr<textio::Console> console;
   std::shared_ptr<std::string> log;  // filled as rows leave the screen, and at the end
+  std::shared_ptr<std::string> errors;
   ScriptedKeyboard* keyboard = nullptr;
 
   textio::Console& operator*() { return *console; }
   textio::Console* operator->() { return console.get(); }
-  // The log split into lines (without their LF).
+  // The log, and the errors, split into lines (without their LF).
   std::vector<std::string> LogLines() const;
+  std::vector<std::string> ErrorLines() const;
 };
 
 // printerSetting as TARNEL_PRINTER would hold it; empty means ./printer.txt.

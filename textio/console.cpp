@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <thread>
 
@@ -106,7 +107,7 @@ Console::Console(ConsoleSetup setup)
       keyboard_(std::move(setup.keyboard)),
       sink_(std::move(setup.screenSink)),
       screenIsTerminal_(setup.screenIsTerminal),
-      copyReportToStderr_(setup.copyReportToStderr),
+      reportCopy_(std::move(setup.reportCopy)),
       printer_(std::make_unique<Printer>(std::move(setup.printerSetting), files_)),
       files_() {}
 
@@ -124,7 +125,9 @@ std::unique_ptr<Console> Console::ForProcess(std::string programName) {
                          : MakeLogSink([](std::string_view bytes) { WriteToDescriptor(1, bytes); },
                                        /*buffered=*/true);
   setup.screenIsTerminal = screenIsTerminal;
-  setup.copyReportToStderr = !screenIsTerminal;
+  if (!screenIsTerminal) {
+    setup.reportCopy = [](std::string_view bytes) { WriteToDescriptor(2, bytes); };
+  }
   if (const char* printer = std::getenv("TARNEL_PRINTER")) setup.printerSetting = printer;
   return std::make_unique<Console>(std::move(setup));
 }
@@ -154,14 +157,18 @@ int Console::Run(const std::function<void()>& program) {
   } catch (const ProgramEnd&) {
   } catch (...) {
     status = 1;
-    Report(FailureMessage());
+    const std::string_view message = FailureMessage();
+    Report(message, FailureDetail(message));
   }
   // Files are flushed and closed on every way out; a failure there is still a failure.
   try {
-    files_.CloseAll();
+    CloseEveryChannel();
     printer_->Close();
   } catch (...) {
-    if (status == 0) Report(FailureMessage());
+    if (status == 0) {
+      const std::string_view message = FailureMessage();
+      Report(message, FailureDetail(message));
+    }
     status = 1;
   }
   FinishOutputs();
@@ -170,17 +177,20 @@ int Console::Run(const std::function<void()>& program) {
 
 void Console::EndProgram() { throw ProgramEnd{}; }
 
-void Console::Report(std::string_view message) {
+// The detail goes to the copy alone: the screen and the log show the report as it has always
+// been.
+void Console::Report(std::string_view message, std::string_view detail) {
   try {
     if (screen_.cursorColumn_ != 1) NewScreenLine(false);
     std::string line(message);
     if (message != kBreak) line += " in " + programName_;
     Put(line, false);
     NewScreenLine(false);
-    if (copyReportToStderr_) {
+    if (reportCopy_) {
       if (sink_) sink_->Flush();
-      std::fprintf(stderr, "%s\n", line.c_str());
-      std::fflush(stderr);
+      std::string copy = line + "\n";
+      if (!detail.empty()) copy.append("  ").append(detail).append("\n");
+      reportCopy_(copy);
     }
     // A run ended from outside does not wait: its terminal may be gone, or nobody is there.
     if (screenIsTerminal_ && keyboard_->IsTerminal() && !EndRequestedBySignal()) {
@@ -300,17 +310,21 @@ void Console::WriteText(int channel, std::string_view text, Separator separator)
     }
     return;
   }
-  files_.Write(channel, text);
-  int& column = files_.Column(channel);
-  column += static_cast<int>(text.size());
-  if (separator == Separator::kZone) {
-    int zone = NextZone(column);
-    files_.Write(channel, std::string(zone - column, ' '));
-    column = zone;
-  } else if (separator == Separator::kEnd) {
-    files_.Write(channel, "\r\n");
-    column = 1;
-  }
+  WithDetail(
+      [&] {
+        files_.Write(channel, text);
+        int& column = files_.Column(channel);
+        column += static_cast<int>(text.size());
+        if (separator == Separator::kZone) {
+          int zone = NextZone(column);
+          files_.Write(channel, std::string(zone - column, ' '));
+          column = zone;
+        } else if (separator == Separator::kEnd) {
+          files_.Write(channel, "\r\n");
+          column = 1;
+        }
+      },
+      [&](const RuntimeError& error) { return WriteFailureDetail(error, channel); });
 }
 
 void Console::WriteItem(int channel, std::string_view text, Separator separator) {
@@ -341,8 +355,12 @@ void Console::EndLine(int channel) {
     printer_->Write("\r\n");
     printer_->column = 1;
   } else {
-    files_.Write(channel, "\r\n");
-    files_.Column(channel) = 1;
+    WithDetail(
+        [&] {
+          files_.Write(channel, "\r\n");
+          files_.Column(channel) = 1;
+        },
+        [&](const RuntimeError& error) { return WriteFailureDetail(error, channel); });
   }
 }
 
@@ -366,8 +384,10 @@ void Console::WriteLineSlowly(int channel, std::string_view text) {
 
 // --- Questions and keys ---------------------------------------------------------------------
 
+// A typed answer is no file line: a failure after it names no line read before it.
 std::string Console::ReadAnswerLine(std::string_view prompt, AskForm form) {
   CheckBreak();
+  ForgetLastLine();
   Put(prompt, false);
   if (form == AskForm::kQuestion) Put("? ", false);
   if (sink_) sink_->Flush();
@@ -451,6 +471,7 @@ std::string Console::WaitKey() { return NextKey(true); }
 // A key wait that comes back without a key has met the end of the input.
 std::string Console::NextKey(bool wait) {
   CheckBreak();
+  ForgetLastLine();
   if (sink_) sink_->Flush();
   std::optional<std::string> key = keyboard_->ReadKey(wait);
   CheckBreak();
@@ -458,31 +479,231 @@ std::string Console::NextKey(bool wait) {
   return *key;
 }
 
+// --- Failure details ------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t kShownLineStart = 40;  // bytes of a failing line that the detail shows
+
+// The detail may reach a terminal: bytes outside printable ASCII are shown as \xHH, never sent.
+std::string Printable(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string text;
+  text.reserve(bytes.size());
+  for (char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      text.push_back(c);
+    } else {
+      text.append("\\x").push_back(kHex[byte >> 4]);
+      text.push_back(kHex[byte & 0xF]);
+    }
+  }
+  return text;
+}
+
+std::string LineDetail(std::string_view name, std::int64_t number, std::string_view what) {
+  return Printable(name) + ", line " + std::to_string(number) + ": " + std::string(what);
+}
+
+std::string QuotedLineStart(std::string_view line) {
+  std::string text = '"' + Printable(line.substr(0, kShownLineStart)) + '"';
+  if (line.size() > kShownLineStart) text += "...";
+  return text;
+}
+
+// The failures that a bad line in a file causes once it has been read.
+bool IsAboutLineContent(std::string_view message) {
+  return message == kIllegalFunctionCall || message == kOverflow || message == kTypeMismatch ||
+         message == kSubscriptOutOfRange;
+}
+
+bool HasFolder(std::string_view name) { return name.find_first_of("/\\") != name.npos; }
+
+bool HasDriveLetter(std::string_view name) {
+  return name.size() >= 2 && name[1] == ':' &&
+         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+}
+
+// What the name stands for, looked at without following a last symlink; none when the name
+// resolves to nothing.
+std::filesystem::file_status StatusOf(std::string_view name) {
+  try {
+    std::error_code ignored;
+    return std::filesystem::symlink_status(ResolveFileName(name), ignored);
+  } catch (const RuntimeError&) {
+    return {};
+  }
+}
+
+// What was wrong with the named file, in plain words; empty when the message says it all.
+std::string_view FileFailureWords(std::string_view message, std::string_view name) {
+  if (message == kFileNotFound) {
+    return HasFolder(name) ? "no such file in that folder" : "no such file in the current folder";
+  }
+  if (message == kPathNotFound) {
+    return HasDriveLetter(name) ? "drive letters are not used on this system" : "no such folder";
+  }
+  if (message == kFileAlreadyOpen) return "already open, or read, in this run";
+  if (message == "Permission denied") return "permission denied";
+  if (message == "Bad file name") return "not a usable file name";
+  if (message == "Path/File access error") {
+    const std::filesystem::file_status status = StatusOf(name);
+    if (std::filesystem::is_directory(status)) return "a folder, not a file";
+    if (std::filesystem::is_symlink(status)) return "a symbolic link, which is refused here";
+    return "the file system refuses access to it";
+  }
+  if (message == "Too many files") return "too many files are open";
+  if (message == "Disk full") return "no room left to write it";
+  if (message == "Device unavailable") return "no device answers to that name";
+  if (message == "Device I/O error") return "the device failed";
+  return {};
+}
+
+// "NAME: what was wrong", or the name alone; nothing for a run stopped by the user.
+std::string FileFailureDetail(std::string_view message, std::string_view name) {
+  if (message == kBreak) return {};
+  if (name.empty()) return "no file name was given";
+  const std::string_view words = FileFailureWords(message, name);
+  return words.empty() ? Printable(name) : Printable(name) + ": " + std::string(words);
+}
+
+}  // namespace
+
+const std::string* Console::ChannelName(int channel) const {
+  if (channel < 1 || channel > kMaxFileChannel || channelNames_[channel].empty()) return nullptr;
+  return &channelNames_[channel];
+}
+
+std::string Console::FailureDetail(std::string_view message) {
+  try {
+    try {
+      throw;
+    } catch (const RuntimeError& error) {
+      if (!error.detail().empty()) return error.detail();
+      if (IsAboutLineContent(message)) return LastLineDetail();
+    }
+  } catch (...) {
+    // Anything else than our own error names no file; and the report goes out without a detail
+    // it cannot make.
+  }
+  return {};
+}
+
+std::string Console::LastLineDetail() {
+  const std::string* name = ChannelName(lastRead_.channel());
+  if (name == nullptr) return {};
+  return LineDetail(*name, files_.LineNumber(lastRead_.channel()),
+                    QuotedLineStart(lastRead_.line()));
+}
+
+void Console::NameFailedRead(RuntimeError& error, int channel, bool readingLine) noexcept {
+  ForgetLastLine();
+  AddDetail(error, [&](const RuntimeError& failure) {
+    return ReadFailureDetail(failure, channel, readingLine);
+  });
+}
+
+// A read that failed: past the end and a line too long name the line they meant; other
+// failures name the file alone, as a fault of the system says nothing about a line.
+std::string Console::ReadFailureDetail(const RuntimeError& error, int channel, bool readingLine) {
+  const std::string* name = ChannelName(channel);
+  const std::string_view message = error.what();
+  if (name == nullptr || message == kBreak) return {};
+  if (readingLine && message == kInputPastEnd) {
+    const std::int64_t last = files_.LineNumber(channel);
+    return LineDetail(
+        *name, last + 1,
+        last == 0 ? "the file holds no lines" : "the file ends after line " + std::to_string(last));
+  }
+  if (readingLine && message == "String too long") {
+    return LineDetail(*name, files_.LineNumber(channel),
+                      "longer than " + std::to_string(kMaxTextLength) + " bytes");
+  }
+  if (message == kBadFileMode) return Printable(*name) + ": not open for reading";
+  const std::string_view words = FileFailureWords(message, *name);
+  return Printable(*name) + ": " + std::string(words.empty() ? "cannot be read" : words);
+}
+
 // --- File channels --------------------------------------------------------------------------
 
 void Console::OpenChannel(std::string_view name, FileMode mode, int channel) {
   CheckBreak();
-  files_.Open(name, mode, channel);
+  WithDetail([&] { files_.Open(name, mode, channel); },
+             [&](const RuntimeError& error) { return FileFailureDetail(error.what(), name); });
+  channelNames_[channel] = name;
 }
 
 Existence Console::OpenForExistenceTest(std::string_view name, int channel) {
   CheckBreak();
-  return files_.OpenForExistenceTest(name, channel);
+  const Existence found =
+      WithDetail([&] { return files_.OpenForExistenceTest(name, channel); },
+                 [&](const RuntimeError& error) { return FileFailureDetail(error.what(), name); });
+  if (found == Existence::kHoldsData) channelNames_[channel] = name;
+  return found;
 }
 
+// The lock is held by another run whenever the file itself could be opened for writing: the
+// "Permission denied" of a file or folder that may not be written says so in its own words.
 void Console::LockFile(std::string_view name) {
   CheckBreak();
-  files_.LockFile(name);
+  WithDetail([&] { files_.LockFile(name); },
+             [&](const RuntimeError& error) {
+               std::string detail = FileFailureDetail(error.what(), name);
+               if (std::string_view(error.what()) != "Permission denied") return detail;
+               std::FILE* file = std::fopen(ResolveFileName(name).c_str(), "r+");
+               if (file == nullptr) return detail;
+               std::fclose(file);
+               return Printable(name) + ": another run in this folder is using it";
+             });
 }
 
+// A failure to write what is buffered names the file; the channel is free either way.
 void Console::CloseChannel(int channel) {
   CheckBreak();
-  files_.Close(channel);
+  CloseNamedChannel(channel);
+}
+
+void Console::CloseNamedChannel(int channel) {
+  if (lastRead_.channel() == channel) ForgetLastLine();
+  if (channel < 1 || channel > kMaxFileChannel) {
+    files_.Close(channel);
+    return;
+  }
+  const std::string name = std::move(channelNames_[channel]);
+  channelNames_[channel].clear();
+  WithDetail([&] { files_.Close(channel); },
+             [&](const RuntimeError& error) {
+               return name.empty() ? std::string() : FileFailureDetail(error.what(), name);
+             });
+}
+
+// A write that fails names the channel's file.
+std::string Console::WriteFailureDetail(const RuntimeError& error, int channel) const {
+  const std::string* name = ChannelName(channel);
+  return name == nullptr ? std::string() : FileFailureDetail(error.what(), *name);
 }
 
 void Console::CloseAll() {
   CheckBreak();
-  files_.CloseAll();
+  CloseEveryChannel();
+}
+
+// One channel at a time, so that a failure names its file. Every channel is closed even when
+// one fails, and the first failure is the one reported, as FileChannels::CloseAll has it.
+void Console::CloseEveryChannel() {
+  try {
+    for (int channel = 1; channel <= kMaxFileChannel; ++channel) CloseNamedChannel(channel);
+  } catch (...) {
+    try {
+      files_.CloseAll();
+    } catch (...) {
+      // A later failure is not the first.
+    }
+    ForgetLastLine();
+    for (std::string& name : channelNames_) name.clear();
+    throw;
+  }
 }
 
 std::string Console::ReadLine(int channel) {
@@ -498,12 +719,14 @@ std::int32_t Console::ChannelLength(int channel) {
 
 void Console::DeleteFiles(std::string_view pattern) {
   CheckBreak();
-  files_.DeleteMatching(pattern);
+  WithDetail([&] { files_.DeleteMatching(pattern); },
+             [&](const RuntimeError& error) { return FileFailureDetail(error.what(), pattern); });
 }
 
 void Console::DeleteFile(std::string_view name) {
   CheckBreak();
-  files_.DeleteExact(name);
+  WithDetail([&] { files_.DeleteExact(name); },
+             [&](const RuntimeError& error) { return FileFailureDetail(error.what(), name); });
 }
 
 // --- Command line ---------------------------------------------------------------------------

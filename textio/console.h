@@ -92,7 +92,9 @@ struct ConsoleSetup {
   std::unique_ptr<ScreenSink> screenSink; // null: the screen lives in memory only
   bool screenIsTerminal = false;          // with a terminal keyboard: the report waits for a key
   std::string printerSetting;             // TARNEL_PRINTER's value; empty: ./printer.txt
-  bool copyReportToStderr = false;        // a redirected screen: the report goes to stderr too
+  // A redirected screen: the report's message line goes here too (stderr), LF-ended, and after
+  // it the line naming the file and line where the run failed, when the console knows them.
+  std::function<void(std::string_view)> reportCopy;
 };
 
 // The screen of a redirected run: each row, trimmed and LF-ended, as it leaves the screen;
@@ -113,9 +115,9 @@ class Console {
   static std::unique_ptr<Console> ForProcess(std::string programName);
 
   // Runs a program: a return or EndProgram gives exit status 0; a RuntimeError writes the
-  // report "<message> in <program>" and gives 1, and so does any other failure, as "Out of
-  // memory" for memory and "Internal error" for the rest. Either way every channel is flushed
-  // and closed and the screen's last rows reach the log.
+  // report "<message> in <program>" (its copy followed by the failure's detail) and gives 1, and so
+  // does any other failure, as "Out of memory" for memory and "Internal error" for the rest. Either
+  // way every channel is flushed and closed and the screen's last rows reach the log.
   int Run(const std::function<void()>& program);
   // The normal end, from anywhere inside Run.
   [[noreturn]] void EndProgram();
@@ -183,21 +185,37 @@ class Console {
   void CloseAll();
   // The next line: up to a CR (a following LF skipped), or an LF in a file without any CR; NUL
   // bytes dropped, Ctrl+Z ending the file. Reading past the end is "Input past end of file", a
-  // line longer than a text may be "String too long".
+  // line longer than a text may be "String too long". The line is remembered as the last one
+  // read, which a failure about a line's content names, until a question, a key or the
+  // channel's close comes after it.
   std::string ReadLine(int channel);
   void ReadLine(int channel, std::string& line) {
-    CheckBreak();
-    files_.ReadLine(channel, line);
+    const std::string_view view = ReadLineView(channel);
+    CopyLine(line, view.data(), view.size());
   }
   // The same line as a view, for readers of many lines that need no copy of their own. It holds
   // until the next line is read on the channel or the channel's close; AtEnd leaves it as it is.
   std::string_view ReadLineView(int channel) {
     CheckBreak();
-    return files_.ReadLineView(channel);
+    std::string_view line;
+    // Plain tries: the common case stays inline, and a try costs nothing until it catches.
+    try {
+      line = files_.ReadLineView(channel);
+    } catch (RuntimeError& error) {
+      NameFailedRead(error, channel, true);
+      throw;
+    }
+    lastRead_ = LastRead::Of(channel, line);
+    return line;
   }
   bool AtEnd(int channel) {
     CheckBreak();
-    return files_.AtEnd(channel);
+    try {
+      return files_.AtEnd(channel);
+    } catch (RuntimeError& error) {
+      NameFailedRead(error, channel, false);
+      throw;
+    }
   }
   // The number of the last line read on an input channel (a line that failed to read counts).
   std::int64_t LineNumber(int channel) { return files_.LineNumber(channel); }
@@ -225,17 +243,41 @@ class Console {
   void Reject(bool overflow);
   template <class T>
   T AskNumber(std::string_view prompt, AskForm form, T (*convert)(double));
-  void Report(std::string_view message);
+  void Report(std::string_view message, std::string_view detail);
   void FinishOutputs();
+  // The detail of a failure in flight, as the report's copy shows it under the message.
+  std::string FailureDetail(std::string_view message);
+  std::string LastLineDetail();
+  void NameFailedRead(RuntimeError& error, int channel, bool readingLine) noexcept;
+  std::string ReadFailureDetail(const RuntimeError& error, int channel, bool readingLine);
+  std::string WriteFailureDetail(const RuntimeError& error, int channel) const;
+  void ForgetLastLine() { lastRead_ = {}; }
+  const std::string* ChannelName(int channel) const;
+  void CloseNamedChannel(int channel);
+  void CloseEveryChannel();
 
   std::string programName_;
   std::unique_ptr<Keyboard> keyboard_;
   std::unique_ptr<ScreenSink> sink_;
   bool screenIsTerminal_;
-  bool copyReportToStderr_;
+  std::function<void(std::string_view)> reportCopy_;
   ScreenModel screen_;
   std::unique_ptr<Printer> printer_;
   FileChannels files_;
+  // Each open channel's file as the program named it, for the report's copy.
+  std::string channelNames_[kMaxFileChannel + 1];
+  // The last line read, while no question, key or close of its channel has come after it: its
+  // bytes, and its size with the channel above it, so that each line read costs two stores.
+  struct LastRead {
+    const char* data = nullptr;
+    std::uint64_t sizeAndChannel = 0;  // a line is never longer than 32 bits can count
+    static constexpr int kChannelShift = 32;
+    static LastRead Of(int channel, std::string_view line) {
+      return {line.data(), line.size() | static_cast<std::uint64_t>(channel) << kChannelShift};
+    }
+    int channel() const { return static_cast<int>(sizeAndChannel >> kChannelShift); }
+    std::string_view line() const { return {data, static_cast<std::uint32_t>(sizeAndChannel)}; }
+  } lastRead_;
 };
 
 // The command tail of a process: its arguments joined by single blanks.
