@@ -10,6 +10,7 @@
 #include <new>
 #include <thread>
 
+#include "textio/dos_names.h"
 #include "textio/files.h"
 #include "textio/number_text.h"
 #include "textio/parse_number.h"
