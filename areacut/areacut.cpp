@@ -99,7 +99,7 @@ void OpenSourceOrEnd(Console& console, const std::string& sourceFile) {
     if (message != textio::kFileNotFound && message != textio::kPathNotFound) throw;
     found = false;
   }
-  if (found && !console.CanReadAgain(kSourceChannel)) textio::Fail(textio::kSourceReadOnce);
+  if (found) console.RequireRereadable(kSourceChannel);
   if (!found || console.ChannelLength(kSourceChannel) == 0) {
     console.WriteLine(kScreen, "Source file not found - Program Aborted !!");
     console.EndProgram();

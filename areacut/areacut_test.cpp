@@ -236,8 +236,10 @@ TEST(AreacutProgram, RefusesAFifoSourceBeforeWritingAnything) {
         "printf 'N\\nsource\\npoints\\nlist\\n501\\n399\\n199\\n301\\n' | timeout 10 "
         "'" AREACUT_BINARY "' >screen.txt 2>errors.txt";
     EXPECT_EQ(1, tarnel_test::RunCommand(command).status);
-    EXPECT_EQ("Source file cannot be read twice in areacut\n",
-              tarnel_test::ReadFileBytes("errors.txt"));
+    EXPECT_EQ(
+        "Source file cannot be read twice in areacut\n"
+        "  source.asc: a pipe or a device, which gives its lines only once\n",
+        tarnel_test::ReadFileBytes("errors.txt"));
     EXPECT_EQ((std::vector<std::string>{"errors.txt", "feed", "screen.txt", "source.asc"}),
               FilesHere());
   }

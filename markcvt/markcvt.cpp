@@ -46,7 +46,7 @@ LayerTable BuildLayers(textio::Console& console, const RunParameters& parameters
                        const DescriptionTable& descriptions) {
   LayerTable layers;
   console.OpenChannel(parameters.sourceName, FileMode::kInput, kInputChannel);
-  if (!console.CanReadAgain(kInputChannel)) textio::Fail(textio::kSourceReadOnce);
+  console.RequireRereadable(kInputChannel);
   BuildLayerTable(console, kInputChannel, descriptions, parameters.defaultLayer, layers);
   console.CloseAll();
   return layers;

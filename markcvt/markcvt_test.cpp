@@ -178,7 +178,10 @@ TEST_F(MarkcvtProgram, EndOfKeysInTheReviewIsReportedNotAwaited) {
 TEST_F(MarkcvtProgram, RefusesAPipedSourceBeforeItsReview) {
   const ProgramRun run = RunProgram("NY", "/dev/fd/3 out.dxf 50 0.08 2 misc 1", "cat pts.txt");
   EXPECT_EQ(1, run.status);
-  EXPECT_EQ("Source file cannot be read twice in markcvt\n", ReadFileBytes("stderr.txt"));
+  EXPECT_EQ(
+      "Source file cannot be read twice in markcvt\n"
+      "  /DEV/FD/3: a pipe or a device, which gives its lines only once\n",
+      ReadFileBytes("stderr.txt"));
   EXPECT_FALSE(fs::exists("OUT.DXF"));
   // Refused before its first point is read: no listing waits for a review.
   EXPECT_FALSE(fs::exists("printer.txt"));

@@ -555,6 +555,7 @@ std::string_view FileFailureWords(std::string_view message, std::string_view nam
     return "the file system refuses access to it";
   }
   if (message == "Too many files") return "too many files are open";
+  if (message == kSourceReadOnce) return "a pipe or a device, which gives its lines only once";
   if (message == "Disk full") return "no room left to write it";
   if (message == "Device unavailable") return "no device answers to that name";
   if (message == "Device I/O error") return "the device failed";
@@ -570,6 +571,14 @@ std::string FileFailureDetail(std::string_view message, std::string_view name) {
 }
 
 }  // namespace
+
+void Console::RequireRereadable(int channel) {
+  if (files_.CanReadAgain(channel)) return;
+  RuntimeError error(kSourceReadOnce);
+  const std::string* name = ChannelName(channel);
+  error.set_detail(FileFailureDetail(kSourceReadOnce, name ? *name : std::string()));
+  throw error;
+}
 
 const std::string* Console::ChannelName(int channel) const {
   if (channel < 1 || channel > kMaxFileChannel || channelNames_[channel].empty()) return nullptr;

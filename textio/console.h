@@ -220,9 +220,10 @@ class Console {
   // The number of the last line read on an input channel (a line that failed to read counts).
   std::int64_t LineNumber(int channel) { return files_.LineNumber(channel); }
   std::int32_t ChannelLength(int channel);
-  // Whether the file open on the channel reads the same when opened again (a regular file, not
-  // a pipe, a FIFO or a device); for the programs that read their source twice.
-  bool CanReadAgain(int channel) { return files_.CanReadAgain(channel); }
+  // For the programs that read their source twice: a file open on the channel that would not
+  // read the same when opened again (a pipe, a FIFO or a device, not a regular file) is the
+  // run-time error "Source file cannot be read twice".
+  void RequireRereadable(int channel);
   // Deletes every file that the name's "*" and "?" match; none is "File not found".
   void DeleteFiles(std::string_view pattern);
   // Deletes exactly the named file, whatever characters its name holds; missing: "File not found".
