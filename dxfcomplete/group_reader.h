@@ -49,15 +49,20 @@ class GroupReader {
   std::int64_t LinesRead() const { return line_; }
 
  private:
-  // The end of the line that starts at from, filling the buffer as needed (from may move):
-  // the index of its line feed, or of the end of the data for a last line without one; npos
-  // at the end of the file.
-  std::size_t FindLineEnd(std::size_t& from, std::size_t searchFrom);
+  // The end of the next line, filling the buffer as needed (the bytes from from are kept, and
+  // from moves with them): the index of its line feed, or the end of the data at the end of
+  // the file.
+  std::size_t FindLineEnd(std::size_t& from);
+  void IndexLineFeeds();
   void Refill(std::size_t& keepFrom);
 
   InputFile file_;
   std::string name_;
   std::vector<char> buffer_;
+  std::vector<std::uint32_t> feeds_;  // where the line feeds of the indexed stretch stand
+  std::size_t feedCount_ = 0;
+  std::size_t nextFeed_ = 0;        // the first not yet passed
+  std::size_t indexedTo_ = 0;       // the end of the indexed stretch
   std::size_t begin_ = 0;           // first unread byte
   std::size_t end_ = 0;             // end of the data in the buffer
   std::uint64_t bufferOffset_ = 0;  // file offset of buffer_[0]
