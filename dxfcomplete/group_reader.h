@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,11 +28,15 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
   // Up to size bytes at to; 0 at the end of the file.
   std::size_t Read(char* to, std::size_t size);
+  // The same from the file's byte offset, leaving the place Read reads from as it was.
+  std::size_t ReadAt(char* to, std::size_t size, std::uint64_t offset);
+  [[noreturn]] void FailRead(int error) const;
   const std::string& Name() const { return name_; }
+  int Descriptor() const { return descriptor_; }
 
  private:
   std::string name_;
-  std::FILE* file_ = nullptr;
+  int descriptor_ = -1;
 };
 
 class GroupReader {
