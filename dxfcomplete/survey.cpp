@@ -314,18 +314,18 @@ Survey SurveyDrawing(const std::string& path, const std::string& name, std::stri
   GroupReader reader(path, name);
   Frame frame(survey, name);
   Collector collector(survey, zTag);
-  Group group;
   std::uint64_t fileEnd = 0;
-  while (reader.Next(group)) {
+  reader.ForEach([&](const Group& group) {
     fileEnd = group.offset + group.raw.size();
     survey.endsMidLine = group.raw.back() != '\n';
-    if (!frame.Take(group)) continue;
+    if (!frame.Take(group)) return true;
     if (group.code == 0) {
       collector.Begin(group.value);
     } else {
       collector.Take(group);
     }
-  }
+    return true;
+  });
   collector.Finish();
   frame.End(fileEnd);
   survey.lastLine = reader.LinesRead();
