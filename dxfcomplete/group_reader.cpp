@@ -86,6 +86,8 @@ bool ParsePlainDecimal(std::string_view text, double& value) {
   if (at < end && *at == '.') {
     const char* const fraction = ++at;
     // Zeros that end the fraction change nothing: "2.5000" is 25 / 10.
+    for (; end - fraction >= 8 && std::memcmp(end - 8, "00000000", 8) == 0; end -= 8) {
+    }
     while (end > fraction && end[-1] == '0') --end;
     take();
     decimals = at - fraction;

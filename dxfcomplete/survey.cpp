@@ -194,13 +194,13 @@ void Collector::FinishInsert() {
 }
 
 void Collector::FinishAttrib() {
-  if (!zTag_.empty() && UpperAscii(entity_.name) == UpperAscii(zTag_)) {
+  if (!zTag_.empty() && EqualIgnoringCase(entity_.name, zTag_)) {
     if (double z = 0; ParseReal(entity_.value, z)) survey_.extents.AddElevation(z);
   }
   if (survey_.blocks.empty()) return;  // an ATTRIB of no INSERT: a reader drops it
   BlockUse& block = survey_.blocks[insert_.block];
   for (const AttributeDefinition& known : block.attributes) {
-    if (UpperAscii(known.tag) == UpperAscii(entity_.name)) return;
+    if (EqualIgnoringCase(known.tag, entity_.name)) return;
   }
   // Into block units: the offset from the insertion point turned back by the INSERT's rotation
   // and divided by its scale.
