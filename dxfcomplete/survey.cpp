@@ -25,9 +25,9 @@ enum class Kind {
 };
 
 Kind KindOf(std::string_view type) {
-  if (type == "LINE") return Kind::kLine;
-  if (type == "VERTEX") return Kind::kVertex;
+  if (type == "VERTEX") return Kind::kVertex;  // the commonest first
   if (type == "TEXT") return Kind::kText;
+  if (type == "LINE") return Kind::kLine;
   if (type == "ARC") return Kind::kArc;
   if (type == "CIRCLE") return Kind::kCircle;
   if (type == "POLYLINE") return Kind::kPolyline;
@@ -105,7 +105,11 @@ void Collector::Take(const Group& group) {
   }
   switch (code) {
     case 8:
-      entity_.layer = group.value;
+      // Kept only where a SEQEND or an ATTDEF takes it up.
+      if (entity_.kind == Kind::kPolyline || entity_.kind == Kind::kInsert ||
+          entity_.kind == Kind::kAttrib) {
+        entity_.layer = group.value;
+      }
       survey_.layers.Add(group.value);
       break;
     case 6:
@@ -225,11 +229,16 @@ class Frame {
  public:
   Frame(Survey& survey, const std::string& name) : survey_(survey), name_(name) {}
   // Whether the group belongs to an entity.
-  bool Take(const Group& group);
+  bool Take(const Group& group) {
+    // Nearly every group is one inside an entity: no call for it.
+    if (state_ == State::kEntities && group.code != 0) return true;
+    return TakeFrameGroup(group);
+  }
   void End(std::uint64_t fileEnd);
 
  private:
   enum class State { kStart, kSectionName, kEntities, kBetween, kDone };
+  bool TakeFrameGroup(const Group& group);
   [[noreturn]] void Refuse(const Group& group, const std::string& what) const {
     textio::Fail(name_ + " line " + std::to_string(group.line) + ": " + what);
   }
@@ -241,7 +250,7 @@ class Frame {
   bool sawEndsec_ = false;
 };
 
-bool Frame::Take(const Group& group) {
+bool Frame::TakeFrameGroup(const Group& group) {
   const bool first = first_;
   first_ = false;
   switch (state_) {
