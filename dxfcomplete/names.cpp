@@ -2,11 +2,6 @@
 #include "dxfcomplete/names.h"
 
 namespace dxfcomplete {
-namespace {
-
-constexpr std::size_t kFewNames = 32;
-
-}  // namespace
 
 std::string UpperAscii(std::string_view text) {
   std::string upper(text);
@@ -27,17 +22,6 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 
 std::size_t NameList::Add(std::string_view name) {
   if (!names_.empty() && name == last_) return lastIndex_;
-  // A drawing names few layers, styles or blocks: most are found as spelt, without a hash of
-  // the upper-case name. On the bench/dxfcomplete points ... ms instead of ... ms.
-  if (names_.size() <= kFewNames) {
-    for (std::size_t index = 0; index < names_.size(); ++index) {
-      if (names_[index] == name) {
-        last_ = name;
-        lastIndex_ = index;
-        return index;
-      }
-    }
-  }
   const auto [entry, added] = indexes_.try_emplace(UpperAscii(name), names_.size());
   if (added) names_.emplace_back(name);
   last_ = name;
