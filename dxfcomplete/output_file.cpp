@@ -91,19 +91,6 @@ void OutputFile::WriteLarge(std::string_view bytes) {
 
 void OutputFile::CopyFrom(InputFile& input, std::uint64_t begin, std::uint64_t end) {
   Flush();
-  // Copied in the kernel, as cp copies: on the bench/dxfcomplete sheet a plain run takes
-  // ... ms instead of ... ms. Where the kernel cannot, the bytes are read and written.
-#if defined(__linux__)
-  while (begin < end) {
-    loff_t from = static_cast<loff_t>(begin);
-    const ssize_t part = ::copy_file_range(input.Descriptor(), &from, descriptor_, nullptr,
-                                           static_cast<std::size_t>(end - begin), 0);
-    if (part < 0 && errno == EINTR) continue;
-    if (part < 0) break;    // reading and writing then either serve or name the failure
-    if (part == 0) return;  // the file ends sooner
-    begin += static_cast<std::uint64_t>(part);
-  }
-#endif
   while (begin < end) {
     const std::size_t size =
         static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size(), end - begin));
