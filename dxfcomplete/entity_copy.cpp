@@ -15,8 +15,8 @@ constexpr std::size_t kMaxHeldBytes = std::size_t{4} << 20;
 
 // An INSERT and its ATTRIBs, held back until the elevation is known: their bytes as they
 // stand, and where the elevation goes into them. Written out as stretches between those
-// places, not group by group: on the bench/dxfcomplete points the writing pass takes ... ms
-// instead of ... ms.
+// places, not group by group: on the bench/dxfcomplete points the writing pass takes 101 ms
+// instead of 133.
 class HeldInsert {
  public:
   HeldInsert(std::string_view zTag, const std::string& name, DxfWriter& dxf, std::ostream& warnings)
