@@ -24,9 +24,6 @@ class DxfWriter {
   // x, y and z as the groups code, code + 10 and code + 20.
   void At(int code, const Point& point);
   void Bytes(std::string_view bytes) { file_.Write(bytes); }
-  void Copy(InputFile& input, std::uint64_t begin, std::uint64_t end) {
-    file_.CopyFrom(input, begin, end);
-  }
   void EndLine() { file_.Write(lineEnd_); }
 
  private:

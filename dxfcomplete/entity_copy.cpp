@@ -10,8 +10,22 @@
 namespace dxfcomplete {
 namespace {
 
+constexpr std::size_t kCopyBlock = std::size_t{1} << 20;
 // An INSERT held back with more ATTRIBs than this is written as it is: memory stays flat.
 constexpr std::size_t kMaxHeldBytes = std::size_t{4} << 20;
+
+void CopyBytes(const std::string& path, std::uint64_t begin, std::uint64_t end, DxfWriter& dxf) {
+  InputFile file(path);
+  std::vector<char> block(kCopyBlock);
+  std::uint64_t at = 0;
+  while (at < end) {
+    const std::size_t got = file.Read(block.data(), block.size());
+    if (got == 0) break;
+    const std::uint64_t from = std::max(at, begin), to = std::min(at + got, end);
+    if (from < to) dxf.Bytes({block.data() + (from - at), static_cast<std::size_t>(to - from)});
+    at += got;
+  }
+}
 
 // An INSERT and its ATTRIBs, held back until the elevation is known: their bytes as they
 // stand, and where the elevation goes into them. Written out as stretches between those
@@ -167,8 +181,7 @@ void WriteEntities(const std::string& path, const std::string& name, const Surve
   dxf.Group(0, "SECTION");
   dxf.Group(2, "ENTITIES");
   if (zTag.empty()) {
-    InputFile input(path);
-    dxf.Copy(input, survey.entitiesBegin, survey.entitiesEnd);
+    CopyBytes(path, survey.entitiesBegin, survey.entitiesEnd, dxf);
   } else {
     WriteElevatedEntities(path, name, survey, zTag, dxf, warnings);
   }

@@ -2,9 +2,6 @@
 // so that its bytes can be copied as they stand.
 #include "dxfcomplete/group_reader.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -124,37 +121,18 @@ bool ParseReal(std::string_view text, double& value) {
 }
 
 InputFile::InputFile(const std::string& path) : name_(path) {
-  descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor_ < 0) FailRead(errno);
+  file_ = std::fopen(path.c_str(), "rb");
+  if (file_ == nullptr) {
+    textio::Fail("cannot read " + path + ": " + std::string(textio::FileErrorMessage(errno)));
+  }
 }
 
-InputFile::~InputFile() { ::close(descriptor_); }
-
-void InputFile::FailRead(int error) const {
-  textio::Fail("cannot read " + name_ + ": " + std::string(textio::FileErrorMessage(error)));
-}
+InputFile::~InputFile() { std::fclose(file_); }
 
 std::size_t InputFile::Read(char* to, std::size_t size) {
-  std::size_t got = 0;
-  while (got < size) {
-    const ssize_t part = ::read(descriptor_, to + got, size - got);
-    if (part == 0) break;
-    if (part < 0 && errno == EINTR) continue;
-    if (part < 0) FailRead(errno);
-    got += static_cast<std::size_t>(part);
-  }
-  return got;
-}
-
-std::size_t InputFile::ReadAt(char* to, std::size_t size, std::uint64_t offset) {
-  std::size_t got = 0;
-  while (got < size) {
-    const ssize_t part =
-        ::pread(descriptor_, to + got, size - got, static_cast<off_t>(offset + got));
-    if (part == 0) break;
-    if (part < 0 && errno == EINTR) continue;
-    if (part < 0) FailRead(errno);
-    got += static_cast<std::size_t>(part);
+  const std::size_t got = std::fread(to, 1, size, file_);
+  if (got < size && std::ferror(file_)) {
+    textio::Fail("cannot read " + name_ + ": " + std::string(textio::FileErrorMessage(errno)));
   }
   return got;
 }

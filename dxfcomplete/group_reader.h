@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,15 +30,11 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
   // Up to size bytes at to; 0 at the end of the file.
   std::size_t Read(char* to, std::size_t size);
-  // The same from the file's byte offset, leaving the place Read reads from as it was.
-  std::size_t ReadAt(char* to, std::size_t size, std::uint64_t offset);
-  [[noreturn]] void FailRead(int error) const;
   const std::string& Name() const { return name_; }
-  int Descriptor() const { return descriptor_; }
 
  private:
   std::string name_;
-  int descriptor_ = -1;
+  std::FILE* file_ = nullptr;
 };
 
 class GroupReader {

@@ -2,9 +2,6 @@
 // is ever written over.
 #include "dxfcomplete/output_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -39,24 +36,25 @@ OutputFile::OutputFile(const std::string& output) : name_(output), target_(Targe
   std::random_device random;
   const fs::path folder = target_.parent_path();
   int error = 0;
-  for (int attempt = 0; attempt < 16 && descriptor_ < 0; ++attempt) {
+  for (int attempt = 0; attempt < 16 && file_ == nullptr; ++attempt) {
     std::string name(1, '.');  // built by appends: GCC 12 misreads "..." + std::string
     name.append(target_.filename().string()).append(".");
     name.append(std::to_string(random() % 1000000)).append(".tmp");
     temporary_ = folder / name;
-    descriptor_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    file_ = std::fopen(temporary_.c_str(), "wbx");
     error = errno;
-    if (descriptor_ < 0 && error != EEXIST) break;
+    if (file_ == nullptr && error != EEXIST) break;
   }
-  if (descriptor_ < 0) {
+  if (file_ == nullptr) {
     textio::Fail("cannot write " + name_ + ": " + std::string(textio::FileErrorMessage(error)));
   }
+  std::setvbuf(file_, nullptr, _IONBF, 0);  // the buffer here serves; no second copy
   buffer_.resize(kBufferSize);
 }
 
 OutputFile::~OutputFile() {
-  if (descriptor_ < 0) return;
-  ::close(descriptor_);
+  if (file_ == nullptr) return;
+  std::fclose(file_);
   std::error_code ignored;  // the failure being reported already matters more
   fs::remove(temporary_, ignored);
 }
@@ -65,17 +63,8 @@ void OutputFile::FailWrite(int error) const {
   textio::Fail("cannot write " + name_ + ": " + std::string(textio::FileErrorMessage(error)));
 }
 
-void OutputFile::WriteOut(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t part = ::write(descriptor_, bytes.data(), bytes.size());
-    if (part < 0 && errno == EINTR) continue;
-    if (part < 0) FailWrite(errno);
-    bytes.remove_prefix(static_cast<std::size_t>(part));
-  }
-}
-
 void OutputFile::Flush() {
-  WriteOut({buffer_.data(), used_});
+  if (std::fwrite(buffer_.data(), 1, used_, file_) != used_) FailWrite(errno);
   used_ = 0;
 }
 
@@ -84,20 +73,8 @@ void OutputFile::WriteLarge(std::string_view bytes) {
   if (bytes.size() < buffer_.size()) {
     std::memcpy(buffer_.data(), bytes.data(), bytes.size());
     used_ = bytes.size();
-  } else {
-    WriteOut(bytes);
-  }
-}
-
-void OutputFile::CopyFrom(InputFile& input, std::uint64_t begin, std::uint64_t end) {
-  Flush();
-  while (begin < end) {
-    const std::size_t size =
-        static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size(), end - begin));
-    const std::size_t got = input.ReadAt(buffer_.data(), size, begin);
-    if (got == 0) return;
-    WriteOut({buffer_.data(), got});
-    begin += got;
+  } else if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+    FailWrite(errno);
   }
 }
 
@@ -108,9 +85,9 @@ void OutputFile::Commit() {
     fs::permissions(temporary_, existing.permissions(), error);
   }
   Flush();
-  const int descriptor = descriptor_;
-  descriptor_ = -1;
-  if (::close(descriptor) != 0) {
+  std::FILE* const file = file_;
+  file_ = nullptr;
+  if (std::fclose(file) != 0) {
     const int closeError = errno;
     fs::remove(temporary_, error);
     FailWrite(closeError);

@@ -2,14 +2,12 @@
 // at the end, so that a run that fails leaves an existing OUTPUT as it was.
 #pragma once
 
-#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "dxfcomplete/group_reader.h"
 
 namespace dxfcomplete {
 
@@ -31,21 +29,18 @@ class OutputFile {
       WriteLarge(bytes);
     }
   }
-  // The bytes of input from begin up to end (or up to its end, if sooner), as they stand.
-  void CopyFrom(InputFile& input, std::uint64_t begin, std::uint64_t end);
   // Writes out what is buffered and renames the file to OUTPUT, with the permissions an
   // existing OUTPUT had.
   void Commit();
 
  private:
   void WriteLarge(std::string_view bytes);
-  void WriteOut(std::string_view bytes);
   void Flush();
   [[noreturn]] void FailWrite(int error) const;
   std::string name_;
   std::filesystem::path target_;
   std::filesystem::path temporary_;
-  int descriptor_ = -1;
+  std::FILE* file_ = nullptr;
   std::vector<char> buffer_;
   std::size_t used_ = 0;
 };
