@@ -46,7 +46,7 @@ class GroupReader {
   // naming the line. The views hold until the next call.
   bool Next(Group& group);
   // Next for each group in turn, handing it to visit until visit returns false or the file
-  // ends. The same groups, far faster than calls of Next: the loop keeps its place in
+  // ends. The same groups, faster than calls of Next: the loop keeps its place in
   // registers. On the bench/dxfcomplete sheet the collecting pass takes 177 ms, not 190.
   template <typename Visit>
   void ForEach(Visit&& visit);
