@@ -15,13 +15,13 @@ std::string RealText(double value) {
   return std::string(text, result.ptr);
 }
 
-void DxfWriter::Group(int code, std::string_view value) {
+std::string DxfWriter::GroupText(int code, std::string_view value) const {
   std::string lines = std::to_string(code);
   if (lines.size() < 3) lines.insert(0, 3 - lines.size(), ' ');
   lines += lineEnd_;
   lines += value;
   lines += lineEnd_;
-  file_.Write(lines);
+  return lines;
 }
 
 void DxfWriter::Integer(int code, int value) { Group(code, std::to_string(value)); }

@@ -2,6 +2,7 @@
 // value, each line ended as the input ends its lines.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "dxfcomplete/extents.h"
@@ -13,7 +14,9 @@ class DxfWriter {
  public:
   DxfWriter(OutputFile& file, bool lineFeedOnly)
       : file_(file), lineEnd_(lineFeedOnly ? "\n" : "\r\n") {}
-  void Group(int code, std::string_view value);
+  void Group(int code, std::string_view value) { file_.Write(GroupText(code, value)); }
+  // The two lines of a group as Group writes them.
+  std::string GroupText(int code, std::string_view value) const;
   void Group(int code, const char* value) { Group(code, std::string_view(value)); }
   void Integer(int code, int value);
   // The value to twelve significant digits.

@@ -27,7 +27,10 @@ void CopyBytes(const std::string& path, std::uint64_t begin, std::uint64_t end, 
   }
 }
 
-// An INSERT and its ATTRIBs, held back until the elevation is known.
+// An INSERT and its ATTRIBs, held back until the elevation is known: their bytes as they
+// stand, and where the elevation goes into them. Written out as stretches between those
+// places, not group by group: on the bench/dxfcomplete points the writing pass takes 101 ms
+// instead of 133.
 class HeldInsert {
  public:
   HeldInsert(std::string_view zTag, const std::string& name, DxfWriter& dxf, std::ostream& warnings)
@@ -42,12 +45,12 @@ class HeldInsert {
   int WithoutTag() const { return withoutTag_; }
 
  private:
-  struct Held {
-    int code;
+  // Held bytes from begin to end that the elevation group replaces; after a 20 group, where
+  // it is added (begin == end).
+  struct Place {
     std::size_t begin, end;
-    std::size_t entity;  // index into hasZ_
   };
-  void FinishAttrib();
+  void FinishEntity();
   void WriteHeld(std::string_view z);
   std::string zTag_;
   const std::string& name_;
@@ -55,8 +58,11 @@ class HeldInsert {
   std::ostream& warnings_;
   bool holding_ = false;
   std::string bytes_;
-  std::vector<Held> groups_;
-  std::vector<bool> hasZ_;
+  std::vector<Place> places_;  // of the entities before the one being read
+  // Of the entity being read: after each 20 group, and each 30 group; the 30 groups, when it
+  // has any, take the elevation in place of the additions.
+  std::vector<Place> additions_, replacements_;
+  int entities_ = 0;
   std::string attribTag_, attribValue_;  // of the ATTRIB being read
   std::int64_t attribValueLine_ = 0;
   bool found_ = false;
@@ -66,27 +72,33 @@ class HeldInsert {
 };
 
 void HeldInsert::Take(const Group& group) {
+  const std::size_t begin = bytes_.size();
+  bytes_ += group.raw;
   if (group.code == 0) {
-    FinishAttrib();
-    hasZ_.push_back(false);
+    FinishEntity();
+    ++entities_;
   } else if (group.code == 30) {
-    hasZ_.back() = true;
-  } else if (hasZ_.size() > 1 && (group.code == 1 || group.code == 2)) {
+    replacements_.push_back({begin, bytes_.size()});
+  } else if (group.code == 20) {
+    additions_.push_back({bytes_.size(), bytes_.size()});
+  } else if (entities_ > 1 && (group.code == 1 || group.code == 2)) {
     (group.code == 1 ? attribValue_ : attribTag_) = group.value;
     if (group.code == 1) attribValueLine_ = group.line + 1;
   }
-  groups_.push_back(
-      {group.code, bytes_.size(), bytes_.size() + group.raw.size(), hasZ_.size() - 1});
-  bytes_ += group.raw;
   if (bytes_.size() <= kMaxHeldBytes) return;
   warnings_ << "dxfcomplete: " << name_ << " line " << group.line
             << ": an INSERT with too many ATTRIBs to hold; it is left without Z\n";
   WriteHeld({});
 }
 
-// The ATTRIB just read (its tag and value may come in either order) is the one of the tag.
-void HeldInsert::FinishAttrib() {
-  if (hasZ_.size() > 1 && !found_ && UpperAscii(attribTag_) == zTag_) {
+// The entity just read: where its elevation goes, and, for the ATTRIB of the tag (its tag and
+// value may come in either order), its value.
+void HeldInsert::FinishEntity() {
+  const std::vector<Place>& places = replacements_.empty() ? additions_ : replacements_;
+  places_.insert(places_.end(), places.begin(), places.end());
+  additions_.clear();
+  replacements_.clear();
+  if (entities_ > 1 && !found_ && EqualIgnoringCase(attribTag_, zTag_)) {
     found_ = true;
     value_ = attribValue_;
     valueLine_ = attribValueLine_;
@@ -96,7 +108,7 @@ void HeldInsert::FinishAttrib() {
 }
 
 void HeldInsert::Release() {
-  FinishAttrib();
+  FinishEntity();
   if (!found_) {
     ++withoutTag_;
     WriteHeld({});
@@ -114,28 +126,34 @@ void HeldInsert::Release() {
 }
 
 void HeldInsert::WriteHeld(std::string_view z) {
-  for (const Held& held : groups_) {
-    const bool elevated = !z.empty();
-    if (elevated && held.code == 30) {
-      dxf_.Group(30, z);
-      continue;
+  const std::string_view bytes = bytes_;
+  if (z.empty()) {
+    dxf_.Bytes(bytes);
+  } else {
+    const std::string elevation = dxf_.GroupText(30, z);
+    std::size_t from = 0;
+    for (const Place& place : places_) {
+      dxf_.Bytes(bytes.substr(from, place.begin - from));
+      dxf_.Bytes(elevation);
+      from = place.end;
     }
-    dxf_.Bytes(std::string_view(bytes_).substr(held.begin, held.end - held.begin));
-    if (elevated && held.code == 20 && !hasZ_[held.entity]) dxf_.Group(30, z);
+    dxf_.Bytes(bytes.substr(from));
   }
   holding_ = found_ = false;
   bytes_.clear();
-  groups_.clear();
-  hasZ_.clear();
+  places_.clear();
+  additions_.clear();
+  replacements_.clear();
+  entities_ = 0;
 }
 
 void WriteElevatedEntities(const std::string& path, const std::string& name, const Survey& survey,
                            std::string_view zTag, DxfWriter& dxf, std::ostream& warnings) {
   GroupReader reader(path, name);
   HeldInsert insert(zTag, name, dxf, warnings);
-  Group group;
-  while (reader.Next(group) && group.offset < survey.entitiesEnd) {
-    if (group.offset < survey.entitiesBegin) continue;
+  reader.ForEach([&](const Group& group) {
+    if (group.offset >= survey.entitiesEnd) return false;
+    if (group.offset < survey.entitiesBegin) return true;
     if (group.code == 0 && group.value != "ATTRIB") {
       if (insert.Holding()) insert.Release();
       if (group.value == "INSERT") insert.Start();
@@ -145,7 +163,8 @@ void WriteElevatedEntities(const std::string& path, const std::string& name, con
     } else {
       dxf.Bytes(group.raw);
     }
-  }
+    return true;
+  });
   if (insert.Holding()) insert.Release();
   if (insert.WithoutTag() > 0) {
     warnings << "dxfcomplete: " << insert.WithoutTag() << " INSERT"

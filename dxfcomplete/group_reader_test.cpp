@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstring>
+
 #include "tests/test_support.h"
 
 namespace {
@@ -42,6 +45,40 @@ TEST(ParseReal, FiniteRealsOnly) {
   }
 }
 
+// Plain decimals are read without from_chars: each must give from_chars' double exactly,
+// at the edges of that shortcut (2^53, 19 digits, 22 decimals, zeros that end a fraction).
+TEST(ParseReal, PlainDecimalsAsFromChars) {
+  for (const char* text : {"2191578.8055",
+                           "2043008.9880000000000000",
+                           "1.425000000745058",
+                           "0.1",
+                           "-0.0",
+                           "5.",
+                           "-.5",
+                           "9007199254740992",
+                           "9007199254740993",
+                           "900719925474099.3",
+                           "1234567890123456789",
+                           "12345678901234567890",
+                           "0.0000000000000000000001",
+                           "0.00000000000000000000001",
+                           "1.00000000000000000000000000000001",
+                           "000000000000000000000012.5",
+                           "3.9999999105930330",
+                           "48.0192066097603000",
+                           "100000000000000000000000",
+                           "1.7976931348623157"}) {
+    double expected = 0, value = 1;
+    std::from_chars(text, text + std::strlen(text), expected);
+    ASSERT_TRUE(ParseReal(text, value)) << text;
+    EXPECT_EQ(0, std::memcmp(&expected, &value, sizeof value)) << text << " " << value;
+  }
+  double value = 0;
+  for (const char* text : {".", "-", "-.", "1.2.3", "1-2", "--1"}) {
+    EXPECT_FALSE(ParseReal(text, value)) << text;
+  }
+}
+
 // Groups far beyond one block: every group whole, with its line number and offset, its raw
 // bytes exactly the file's.
 TEST(GroupReader, GroupsAcrossBlocks) {
@@ -68,6 +105,57 @@ TEST(GroupReader, GroupsAcrossBlocks) {
   EXPECT_FALSE(reader.Next(group));
   EXPECT_EQ(bytes, joined);
   EXPECT_FALSE(reader.EndsLinesWithLineFeed());
+}
+
+// ForEach hands out the groups Next does, across blocks, and stops where it is told to.
+TEST(GroupReader, ForEachAsNext) {
+  tarnel_test::TempDir temp;
+  std::string bytes;
+  for (int i = 0; i < 200000; ++i) {
+    bytes += (i % 3 == 0 ? "  0\r\n" : i % 3 == 1 ? " 10\n" : "999\r\n");
+    bytes += std::string(i % 7, 'v') + (i % 2 == 0 ? "\r\n" : "\n");
+  }
+  tarnel_test::WriteFileBytes("mixed.dxf", bytes);
+  GroupReader byNext("mixed.dxf", "mixed.dxf");
+  GroupReader byForEach("mixed.dxf", "mixed.dxf");
+  int count = 0;
+  byForEach.ForEach([&](const Group& group) {
+    Group expected;
+    EXPECT_TRUE(byNext.Next(expected));
+    EXPECT_EQ(expected.code, group.code);
+    EXPECT_EQ(expected.value, group.value);
+    EXPECT_EQ(expected.raw, group.raw);
+    EXPECT_EQ(expected.line, group.line);
+    EXPECT_EQ(expected.offset, group.offset);
+    return ++count < 150000;
+  });
+  EXPECT_EQ(150000, count);
+  EXPECT_EQ(300000, byForEach.LinesRead());
+}
+
+// A bad group code or a line longer than any DXF file holds is refused with its line, deep in
+// the file as on its first line.
+TEST(GroupReader, RefusesWithTheLine) {
+  tarnel_test::TempDir temp;
+  std::string good;
+  for (int i = 0; i < 100000; ++i) good += " 20\r\n1.5\r\n";
+  struct Case {
+    std::string bytes, message;
+  } cases[] = {
+      {good + "1 0\r\n1\r\n", "line 200001: the group code \"1 0\" is not a number"},
+      {good + " 10\r\n" + std::string(std::size_t{3} << 19, '7') + "\r\n",
+       "line 200001: the line is too long for a DXF file"},
+      {good + " 10", "line 200001: the file ends after a group code, without its value"},
+      {"SECTION\r\n", "x.dxf is not a DXF file: it does not begin with a group code"},
+  };
+  for (const Case& c : cases) {
+    tarnel_test::WriteFileBytes("x.dxf", c.bytes);
+    const std::string failure = tarnel_test::FailureOf([] {
+      GroupReader reader("x.dxf", "x.dxf");
+      reader.ForEach([](const Group&) { return true; });
+    });
+    EXPECT_NE(std::string::npos, failure.find(c.message)) << failure;
+  }
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 namespace dxfcomplete {
 
 std::string UpperAscii(std::string_view text);
+// Whether the two are one name, letters compared without regard to case.
+bool EqualIgnoringCase(std::string_view a, std::string_view b);
 
 class NameList {
  public:
