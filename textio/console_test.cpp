@@ -280,6 +280,25 @@ TEST(ConsolePrinter, LinesAndPagesGoToThePrinterFile) {
             tarnel_test::ReadFileBytes("listing.prn"));
 }
 
+// The printer keeps the screen's 80 columns: the room check and the zones that end a line.
+TEST(ConsolePrinter, ItemsFollowTheScreensRoomCheckAndZones) {
+  tarnel_test::TempDir dir;
+  auto run = MakeScriptedConsole("prog", {}, "listing.prn");
+  Console& console = *run;
+  EXPECT_EQ(0, console.Run([&] {
+    console.WriteItem(kPrinter, std::string(77, 'x'));
+    console.WriteItem(kPrinter, std::int16_t{123});  // " 123 " at column 78 starts a new line
+    console.EndLine(kPrinter);
+    console.WriteItem(kPrinter, std::string(13, 'a'), Separator::kZone);
+    console.WriteItem(kPrinter, std::string(42, 'b'), Separator::kZone);  // at 57: ends the line
+    console.WriteItem(kPrinter, std::string(90, 'c'));  // longer than a line: printed whole
+    console.WriteItem(kPrinter, "d", Separator::kEnd);
+  }));
+  EXPECT_EQ(std::string(77, 'x') + "\r\n 123 \r\n" + std::string(13, 'a') + " " +
+                std::string(42, 'b') + "\r\n" + std::string(90, 'c') + "\r\nd\r\n",
+            tarnel_test::ReadFileBytes("listing.prn"));
+}
+
 TEST(ConsolePrinter, APipedPrinterGetsOneJobPerPage) {
   tarnel_test::TempDir dir;
   auto run = MakeScriptedConsole("prog", {}, "|cat >> jobs.txt; echo end >> jobs.txt");
