@@ -188,6 +188,8 @@ class Console {
   }
   [[noreturn]] void RaiseBreak();
   void WriteText(int channel, std::string_view text, Separator separator);
+  // write(output) on the channel's screen, printer or file output, the rules of written lines
+  // being the same for all three.
   template <class Write>
   void OnOutput(int channel, Write&& write);
   std::string NextKey(bool wait);
@@ -214,7 +216,7 @@ class Console {
   std::unique_ptr<ScreenSink> sink_;
   bool screenIsTerminal_;
   std::function<void(std::string_view)> reportCopy_;
-  ScreenModel screen_;
+  ScreenModel screen_;  // shown on sink_ as it changes
   std::unique_ptr<Printer> printer_;
   FileChannels files_;
   // Each open channel's file as the program named it, for the report's copy.
