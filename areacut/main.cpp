@@ -1,5 +1,6 @@
 // The areacut program on the process's own terminal and files.
 #include "areacut/areacut.h"
+#include "textio/command_line.h"
 
 namespace {
 

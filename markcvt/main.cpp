@@ -1,5 +1,6 @@
 // The markcvt program on the process's own terminal, files and printer.
 #include "markcvt/markcvt.h"
+#include "textio/command_line.h"
 
 namespace {
 

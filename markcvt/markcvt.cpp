@@ -5,6 +5,7 @@
 #include "markcvt/point_file.h"
 #include "markcvt/point_writer.h"
 #include "markcvt/run_parameters.h"
+#include "textio/command_line.h"
 
 namespace markcvt {
 namespace {

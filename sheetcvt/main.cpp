@@ -1,5 +1,6 @@
 // The sheetcvt executable: the process's console and command tail, handed to the program.
 #include "sheetcvt/sheetcvt.h"
+#include "textio/command_line.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "sheetcvt/run_state.h"
 #include "sheetcvt/tabulation_pass.h"
 #include "sheetcvt/trimmed_lines.h"
+#include "textio/command_line.h"
 #include "textio/number_text.h"
 #include "textio/parse_number.h"
 

@@ -1,16 +1,15 @@
-// The console: the screen model and its outputs, written lines with zones and the room check,
-// the question convention, key waits, channels and the end of a program.
+// The console: written lines with zones and the room check on every output, the question
+// convention, key waits, channels with the names they were opened by, and the end of a program.
 #include "textio/console.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <new>
 #include <thread>
 
 #include "textio/dos_names.h"
+#include "textio/failure_detail.h"
 #include "textio/files.h"
 #include "textio/number_text.h"
 #include "textio/parse_number.h"
@@ -21,14 +20,8 @@
 namespace textio {
 namespace {
 
-constexpr int kZoneWidth = 14;
-constexpr int kLastScreenZone = 57;  // a zone starting further right ends the line instead
-
 // Thrown by EndProgram, caught only by Console::Run.
 struct ProgramEnd {};
-
-// The first zone start to the right of the column (a zone start itself moves on).
-int NextZone(int column) { return ((column - 1) / kZoneWidth + 1) * kZoneWidth + 1; }
 
 bool IsAnswerBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
@@ -39,67 +32,7 @@ bool OnlyBlanksFrom(std::string_view text, std::size_t from) {
   return true;
 }
 
-// The rows that a redirected run prints, each as a text line, as they leave the screen.
-// Buffered, the rows go out in large writes; they are flushed whenever the console waits for
-// the keyboard, and at the end.
-class LogSink : public ScreenSink {
- public:
-  LogSink(std::function<void(std::string_view)> write, bool buffered)
-      : write_(std::move(write)), buffered_(buffered) {}
-  void Text(std::string_view, bool) override {}
-  void NewLine(bool) override {}
-  void RowScrolledOff(const ScreenModel& screen) override { WriteRow(screen, 1); }
-  void MovedCursor(int, int) override {}
-  void Clearing(const ScreenModel& screen) override { WriteRows(screen); }
-  void Bell() override {}
-  void Finish(const ScreenModel& screen) override { WriteRows(screen); }
-  void Flush() override {
-    if (pending_.empty()) return;
-    write_(pending_);
-    pending_.clear();
-  }
-
- private:
-  static constexpr std::size_t kFlushSize = 64 * 1024;
-
-  void WriteRows(const ScreenModel& screen) {
-    for (int row = 1, last = screen.LastUsedRow(); row <= last; ++row) WriteRow(screen, row);
-  }
-  void WriteRow(const ScreenModel& screen, int row) {
-    const std::string& text = screen.Row(row);
-    const auto end = text.find_last_not_of(' ');
-    pending_.append(text, 0, end == std::string::npos ? 0 : end + 1);
-    pending_.push_back('\n');
-    if (!buffered_ || pending_.size() >= kFlushSize) Flush();
-  }
-  std::function<void(std::string_view)> write_;
-  bool buffered_;
-  std::string pending_;
-};
-
 }  // namespace
-
-std::unique_ptr<ScreenSink> MakeLogSink(std::function<void(std::string_view)> write,
-                                        bool buffered) {
-  return std::make_unique<LogSink>(std::move(write), buffered);
-}
-
-// --- ScreenModel ----------------------------------------------------------------------------
-
-ScreenModel::ScreenModel() : rows_(kScreenRows, std::string(kScreenColumns, ' ')) {}
-
-std::string ScreenModel::TrimmedRow(int row) const {
-  const std::string& text = Row(row);
-  auto end = text.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
-
-int ScreenModel::LastUsedRow() const {
-  for (int row = kScreenRows; row >= 1; --row) {
-    if (Row(row).find_first_not_of(' ') != std::string::npos) return row;
-  }
-  return 0;
-}
 
 // --- Console --------------------------------------------------------------------------------
 
@@ -109,6 +42,7 @@ Console::Console(ConsoleSetup setup)
       sink_(std::move(setup.screenSink)),
       screenIsTerminal_(setup.screenIsTerminal),
       reportCopy_(std::move(setup.reportCopy)),
+      screen_(sink_.get()),
       printer_(std::make_unique<Printer>(std::move(setup.printerSetting), files_)),
       files_() {}
 
@@ -182,11 +116,11 @@ void Console::EndProgram() { throw ProgramEnd{}; }
 // been.
 void Console::Report(std::string_view message, std::string_view detail) {
   try {
-    if (screen_.cursorColumn_ != 1) NewScreenLine(false);
+    if (screen_.CursorColumn() != 1) screen_.NewLine(false);
     std::string line(message);
     if (message != kBreak) line += " in " + programName_;
-    Put(line, false);
-    NewScreenLine(false);
+    screen_.Put(line, false);
+    screen_.NewLine(false);
     if (reportCopy_) {
       if (sink_) sink_->Flush();
       std::string copy = line + "\n";
@@ -195,13 +129,13 @@ void Console::Report(std::string_view message, std::string_view detail) {
     }
     // A run ended from outside does not wait: its terminal may be gone, or nobody is there.
     if (screenIsTerminal_ && keyboard_->IsTerminal() && !EndRequestedBySignal()) {
-      Put("Hit any key to return to system", false);
+      screen_.Put("Hit any key to return to system", false);
       if (sink_) sink_->Flush();
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       keyboard_->DiscardPending();
       keyboard_->ReadKey(true);
       gBreakRequested = 0;
-      NewScreenLine(false);
+      screen_.NewLine(false);
     }
   } catch (...) {
     // The report itself cannot fail the program a second time.
@@ -227,21 +161,12 @@ void Console::RaiseBreak() {
 
 void Console::ClearScreen() {
   CheckBreak();
-  if (sink_) sink_->Clearing(screen_);
-  for (auto& row : screen_.rows_) row.assign(kScreenColumns, ' ');
-  screen_.top_ = 0;
-  screen_.cursorRow_ = 1;
-  screen_.cursorColumn_ = 1;
+  screen_.Clear();
 }
 
 void Console::MoveCursor(int row, int column) {
   CheckBreak();
-  if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns) {
-    Fail(kIllegalFunctionCall);
-  }
-  screen_.cursorRow_ = row;
-  screen_.cursorColumn_ = column;
-  if (sink_) sink_->MovedCursor(row, column);
+  screen_.MoveCursor(row, column);
 }
 
 void Console::Beep() {
@@ -249,83 +174,90 @@ void Console::Beep() {
   if (sink_) sink_->Bell();
 }
 
-void Console::NewScreenLine(bool echoed) {
-  if (sink_) sink_->NewLine(echoed);
-  screen_.cursorColumn_ = 1;
-  if (screen_.cursorRow_ < kTextRows) {
-    ++screen_.cursorRow_;
-    return;
-  }
-  // Rows 1-24 scroll up; row 25 stays outside.
-  if (sink_) sink_->RowScrolledOff(screen_);
-  screen_.top_ = (screen_.top_ + 1) % kTextRows;
-  screen_.RowText(kTextRows).assign(kScreenColumns, ' ');
-  screen_.cursorRow_ = kTextRows;
-}
-
-// A character written at column 80 leaves the cursor waiting at column 81: the next character
-// goes to the next row, and a line end there moves down just one row.
-void Console::Put(std::string_view text, bool echoed) {
-  while (!text.empty()) {
-    if (screen_.cursorColumn_ > kScreenColumns) NewScreenLine(echoed);
-    std::size_t room = static_cast<std::size_t>(kScreenColumns + 1 - screen_.cursorColumn_);
-    std::string_view chunk = text.substr(0, room);
-    std::copy(chunk.begin(), chunk.end(),
-              screen_.RowText(screen_.cursorRow_).begin() + (screen_.cursorColumn_ - 1));
-    if (sink_) sink_->Text(chunk, echoed);
-    screen_.cursorColumn_ += static_cast<int>(chunk.size());
-    text.remove_prefix(chunk.size());
-  }
-}
-
 // --- Written lines --------------------------------------------------------------------------
 
-void Console::WriteText(int channel, std::string_view text, Separator separator) {
-  CheckBreak();
-  if (channel == kScreen || channel == kPrinter) {
-    bool screen = channel == kScreen;
-    int column = screen ? screen_.cursorColumn_ : printer_->column;
-    int left = kScreenColumns + 1 - column;
-    if (column != 1 && static_cast<int>(text.size()) > left) {
-      EndLine(channel);
-    }
-    if (screen) {
-      Put(text, false);
-    } else {
-      printer_->Write(text);
-      printer_->column += static_cast<int>(text.size());
-    }
-    if (separator == Separator::kZone) {
-      int now = screen ? screen_.cursorColumn_ : printer_->column;
-      int zone = NextZone(now);
-      if (zone > kLastScreenZone) {
-        EndLine(channel);
-      } else if (screen) {
-        Put(std::string(zone - now, ' '), false);
-      } else {
-        printer_->Write(std::string(zone - now, ' '));
-        printer_->column = zone;
-      }
-    } else if (separator == Separator::kEnd) {
-      EndLine(channel);
-    }
-    return;
+namespace {
+
+constexpr int kLineWidth = 80;  // of the screen and the printer; a file line has no width
+constexpr int kZoneWidth = 14;
+constexpr int kLastScreenZone = 57;  // a zone starting further right ends the line instead
+constexpr std::string_view kZoneBlanks = "              ";
+static_assert(kZoneBlanks.size() == kZoneWidth, "the most blanks a zone separator writes");
+
+// The first zone start to the right of the column (a zone start itself moves on).
+int NextZone(int column) { return ((column - 1) / kZoneWidth + 1) * kZoneWidth + 1; }
+
+// The three kinds of output channel, each with its column (1 after a line end), its way of
+// writing bytes (which moves the column on) and of ending a line, and whether it has a width.
+struct ScreenOutput {
+  static constexpr bool kHasWidth = true;
+  ScreenModel& screen;
+  int Column() const { return screen.CursorColumn(); }
+  void Write(std::string_view bytes) { screen.Put(bytes, false); }
+  void EndLine() { screen.NewLine(false); }
+};
+
+struct PrinterOutput {
+  static constexpr bool kHasWidth = true;
+  Printer& printer;
+  int Column() const { return printer.Column(); }
+  void Write(std::string_view bytes) { printer.Write(bytes); }
+  void EndLine() { printer.EndLine(); }
+};
+
+struct FileOutput {
+  static constexpr bool kHasWidth = false;
+  FileChannels& files;
+  int channel;
+  int Column() const { return files.Column(channel); }
+  void Write(std::string_view bytes) { files.Write(channel, bytes); }
+  void EndLine() { files.EndLine(channel); }
+};
+
+// One item and its separator by the written-line rules, the same for every output: on an
+// output with a width, an item that does not fit the rest of the line starts a new one, and a
+// zone beyond the last that fits ends the line instead.
+template <class Output>
+void WriteItemText(Output output, std::string_view text, Separator separator) {
+  if constexpr (Output::kHasWidth) {
+    const int column = output.Column();
+    if (column != 1 && static_cast<int>(text.size()) > kLineWidth + 1 - column) output.EndLine();
   }
-  WithDetail(
-      [&] {
-        files_.Write(channel, text);
-        int& column = files_.Column(channel);
-        column += static_cast<int>(text.size());
-        if (separator == Separator::kZone) {
-          int zone = NextZone(column);
-          files_.Write(channel, std::string(zone - column, ' '));
-          column = zone;
-        } else if (separator == Separator::kEnd) {
-          files_.Write(channel, "\r\n");
-          column = 1;
-        }
-      },
-      [&](const RuntimeError& error) { return WriteFailureDetail(error, channel); });
+  output.Write(text);
+  if (separator == Separator::kZone) {
+    const int column = output.Column();
+    const int zone = NextZone(column);
+    if (Output::kHasWidth && zone > kLastScreenZone) {
+      output.EndLine();
+    } else {
+      output.Write(kZoneBlanks.substr(0, zone - column));
+    }
+  } else if (separator == Separator::kEnd) {
+    output.EndLine();
+  }
+}
+
+}  // namespace
+
+// Hands the channel's output to write; a file channel's failure names its file.
+template <class Write>
+void Console::OnOutput(int channel, Write&& write) {
+  CheckBreak();
+  if (channel == kScreen) {
+    write(ScreenOutput{screen_});
+  } else if (channel == kPrinter) {
+    write(PrinterOutput{*printer_});
+  } else {
+    WithDetail(
+        [&] {
+          write(FileOutput{files_, channel});
+        },
+        [&](const RuntimeError& error) { return WriteFailureDetail(error, channel); });
+  }
+}
+
+void Console::WriteText(int channel, std::string_view text, Separator separator) {
+  OnOutput(channel, [&](auto output) { WriteItemText(output, text, separator); });
 }
 
 void Console::WriteItem(int channel, std::string_view text, Separator separator) {
@@ -349,33 +281,7 @@ void Console::WriteItem(int channel, double value, Separator separator) {
 }
 
 void Console::EndLine(int channel) {
-  CheckBreak();
-  if (channel == kScreen) {
-    NewScreenLine(false);
-  } else if (channel == kPrinter) {
-    printer_->Write("\r\n");
-    printer_->column = 1;
-  } else {
-    WithDetail(
-        [&] {
-          files_.Write(channel, "\r\n");
-          files_.Column(channel) = 1;
-        },
-        [&](const RuntimeError& error) { return WriteFailureDetail(error, channel); });
-  }
-}
-
-// A line that fits what is left of the cursor's row, as the rows that a program redraws for
-// every record are: the text, then the line end, without the general rules' steps. False for
-// any other line, with nothing written.
-bool Console::TryWriteScreenLine(std::string_view text) {
-  const int column = screen_.cursorColumn_;
-  if (text.size() > static_cast<std::size_t>(kScreenColumns + 1 - column)) return false;
-  std::copy(text.begin(), text.end(), screen_.RowText(screen_.cursorRow_).begin() + (column - 1));
-  if (sink_ && !text.empty()) sink_->Text(text, false);
-  screen_.cursorColumn_ += static_cast<int>(text.size());
-  NewScreenLine(false);
-  return true;
+  OnOutput(channel, [](auto output) { output.EndLine(); });
 }
 
 void Console::WriteLineSlowly(int channel, std::string_view text) {
@@ -389,15 +295,15 @@ void Console::WriteLineSlowly(int channel, std::string_view text) {
 std::string Console::ReadAnswerLine(std::string_view prompt, AskForm form) {
   CheckBreak();
   ForgetLastLine();
-  Put(prompt, false);
-  if (form == AskForm::kQuestion) Put("? ", false);
+  screen_.Put(prompt, false);
+  if (form == AskForm::kQuestion) screen_.Put("? ", false);
   if (sink_) sink_->Flush();
   std::optional<std::string> line = keyboard_->ReadAnswer();
   CheckBreak();
   if (!line) Fail(kInputPastEnd);
   bool echoed = keyboard_->EchoesAnswers();
-  Put(*line, echoed);
-  NewScreenLine(echoed);
+  screen_.Put(*line, echoed);
+  screen_.NewLine(echoed);
   return *line;
 }
 
@@ -481,96 +387,6 @@ std::string Console::NextKey(bool wait) {
 }
 
 // --- Failure details ------------------------------------------------------------------------
-
-namespace {
-
-constexpr std::size_t kShownLineStart = 40;  // bytes of a failing line that the detail shows
-
-// The detail may reach a terminal: bytes outside printable ASCII are shown as \xHH, never sent.
-std::string Printable(std::string_view bytes) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string text;
-  text.reserve(bytes.size());
-  for (char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F) {
-      text.push_back(c);
-    } else {
-      text.append("\\x").push_back(kHex[byte >> 4]);
-      text.push_back(kHex[byte & 0xF]);
-    }
-  }
-  return text;
-}
-
-std::string LineDetail(std::string_view name, std::int64_t number, std::string_view what) {
-  return Printable(name) + ", line " + std::to_string(number) + ": " + std::string(what);
-}
-
-std::string QuotedLineStart(std::string_view line) {
-  std::string text = '"' + Printable(line.substr(0, kShownLineStart)) + '"';
-  if (line.size() > kShownLineStart) text += "...";
-  return text;
-}
-
-// The failures that a bad line in a file causes once it has been read.
-bool IsAboutLineContent(std::string_view message) {
-  return message == kIllegalFunctionCall || message == kOverflow || message == kTypeMismatch ||
-         message == kSubscriptOutOfRange;
-}
-
-bool HasFolder(std::string_view name) { return name.find_first_of("/\\") != name.npos; }
-
-bool HasDriveLetter(std::string_view name) {
-  return name.size() >= 2 && name[1] == ':' &&
-         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
-}
-
-// What the name stands for, looked at without following a last symlink; none when the name
-// resolves to nothing.
-std::filesystem::file_status StatusOf(std::string_view name) {
-  try {
-    std::error_code ignored;
-    return std::filesystem::symlink_status(ResolveFileName(name), ignored);
-  } catch (const RuntimeError&) {
-    return {};
-  }
-}
-
-// What was wrong with the named file, in plain words; empty when the message says it all.
-std::string_view FileFailureWords(std::string_view message, std::string_view name) {
-  if (message == kFileNotFound) {
-    return HasFolder(name) ? "no such file in that folder" : "no such file in the current folder";
-  }
-  if (message == kPathNotFound) {
-    return HasDriveLetter(name) ? "drive letters are not used on this system" : "no such folder";
-  }
-  if (message == kFileAlreadyOpen) return "already open, or read, in this run";
-  if (message == "Permission denied") return "permission denied";
-  if (message == "Bad file name") return "not a usable file name";
-  if (message == "Path/File access error") {
-    const std::filesystem::file_status status = StatusOf(name);
-    if (std::filesystem::is_directory(status)) return "a folder, not a file";
-    if (std::filesystem::is_symlink(status)) return "a symbolic link, which is refused here";
-    return "the file system refuses access to it";
-  }
-  if (message == "Too many files") return "too many files are open";
-  if (message == kSourceReadOnce) return "a pipe or a device, which gives its lines only once";
-  if (message == "Disk full") return "no room left to write it";
-  if (message == "Device unavailable") return "no device answers to that name";
-  if (message == "Device I/O error") return "the device failed";
-  return {};
-}
-
-// "NAME: what was wrong", or the name alone; nothing for a run stopped by the user.
-std::string FileFailureDetail(std::string_view message, std::string_view name) {
-  if (message == kBreak) return {};
-  if (name.empty()) return "no file name was given";
-  const std::string_view words = FileFailureWords(message, name);
-  return words.empty() ? Printable(name) : Printable(name) + ": " + std::string(words);
-}
-
-}  // namespace
 
 void Console::RequireRereadable(int channel) {
   if (files_.CanReadAgain(channel)) return;
@@ -737,51 +553,6 @@ void Console::DeleteFile(std::string_view name) {
   CheckBreak();
   WithDetail([&] { files_.DeleteExact(name); },
              [&](const RuntimeError& error) { return FileFailureDetail(error.what(), name); });
-}
-
-// --- Command line ---------------------------------------------------------------------------
-
-std::string CommandTail(int argc, char** argv) {
-  std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail.push_back(' ');
-    tail += argv[i];
-  }
-  return tail;
-}
-
-std::optional<int> AnswerInfoRequest(int argc, char** argv, std::string_view programName,
-                                     std::string_view usage) {
-  if (argc != 2) return std::nullopt;
-  const std::string_view request = argv[1];
-  if (request == "--help" || request == "-h") {
-    std::fwrite(usage.data(), 1, usage.size(), stdout);
-  } else if (request == "--version") {
-    std::printf("%.*s (Tarnel export tools) %s\n", static_cast<int>(programName.size()),
-                programName.data(), TARNEL_VERSION);
-  } else {
-    return std::nullopt;
-  }
-  return std::fflush(stdout) == 0 ? 0 : 1;
-}
-
-std::vector<std::string> SplitCommandLine(std::string_view commandTail, int maximum) {
-  const std::string tail = UpperCase(commandTail);  // the loop passes over leading blanks
-  std::vector<std::string> arguments;
-  bool inWord = false;
-  for (char c : tail) {
-    if (c == ' ' || c == '\t') {
-      inWord = false;
-      continue;
-    }
-    if (!inWord) {
-      if (static_cast<int>(arguments.size()) == maximum) break;
-      arguments.emplace_back();
-      inWord = true;
-    }
-    arguments.back().push_back(c);
-  }
-  return arguments;
 }
 
 }  // namespace textio

@@ -1,5 +1,5 @@
-// The console of a Tarnel program: the 25x80 screen, questions and keys, numbered file
-// channels, the printer, the command line and the end of the program with its error report.
+// The console of a Tarnel program: the 25x80 screen (see screen.h), questions and keys,
+// numbered file channels, the printer and the end of the program with its error report.
 #pragma once
 
 #include <csignal>
@@ -14,12 +14,9 @@
 
 #include "textio/error.h"
 #include "textio/files.h"
+#include "textio/screen.h"
 
 namespace textio {
-
-inline constexpr int kScreenRows = 25;
-inline constexpr int kScreenColumns = 80;
-inline constexpr int kTextRows = 24;  // rows 1-24 scroll; row 25 stays outside
 
 // Output channels besides the numbered file channels 1 to kMaxFileChannel.
 inline constexpr int kScreen = 0;
@@ -27,45 +24,6 @@ inline constexpr int kPrinter = -1;
 
 enum class Separator { kNone, kZone, kEnd };  // what follows an item: nothing, next zone, line end
 enum class AskForm { kQuestion, kPlain };     // prompt then "? ", or the prompt alone
-
-// The screen as the user sees it: 25 rows of 80 bytes and the cursor, rows and columns from 1.
-class ScreenModel {
- public:
-  ScreenModel();
-  const std::string& Row(int row) const { return rows_[Slot(row)]; }  // always 80 bytes
-  std::string TrimmedRow(int row) const;                            // without trailing blanks
-  int CursorRow() const { return cursorRow_; }
-  int CursorColumn() const { return cursorColumn_; }
-  int LastUsedRow() const;  // the lowest row holding anything but blanks, 0 when none
-
- private:
-  friend class Console;
-  // Rows 1-24 are a ring starting at top_, so a scroll moves no text; row 25 stays put.
-  std::size_t Slot(int row) const {
-    return row > kTextRows ? static_cast<std::size_t>(row - 1)
-                           : (top_ + static_cast<std::size_t>(row - 1)) % kTextRows;
-  }
-  std::string& RowText(int row) { return rows_[Slot(row)]; }
-  std::vector<std::string> rows_;
-  std::size_t top_ = 0;
-  int cursorRow_ = 1;
-  int cursorColumn_ = 1;
-};
-
-// Where the screen is shown besides memory: a terminal, or a log of rows (redirected stdout).
-// The console calls these as the model changes; text never crosses the end of a row.
-class ScreenSink {
- public:
-  virtual ~ScreenSink() = default;
-  virtual void Text(std::string_view bytes, bool echoed) = 0;  // echoed: the terminal showed it
-  virtual void NewLine(bool echoed) = 0;                       // to column 1 of the next row
-  virtual void RowScrolledOff(const ScreenModel& screen) = 0;  // row 1 is about to leave
-  virtual void MovedCursor(int row, int column) = 0;
-  virtual void Clearing(const ScreenModel& screen) = 0;  // before the screen is cleared
-  virtual void Bell() = 0;
-  virtual void Finish(const ScreenModel& screen) = 0;  // the program ends; show what is left
-  virtual void Flush() = 0;
-};
 
 // Where answers and keys come from: the terminal, stdin, or a test script.
 class Keyboard {
@@ -96,11 +54,6 @@ struct ConsoleSetup {
   // it the line naming the file and line where the run failed, when the console knows them.
   std::function<void(std::string_view)> reportCopy;
 };
-
-// The screen of a redirected run: each row, trimmed and LF-ended, as it leaves the screen;
-// buffered, the rows are handed to write in large pieces, at each Flush and at the end.
-std::unique_ptr<ScreenSink> MakeLogSink(std::function<void(std::string_view)> write,
-                                        bool buffered = false);
 
 class Console {
  public:
@@ -150,7 +103,7 @@ class Console {
   void WriteLine(int channel, std::string_view text) {
     CheckBreak();
     if (files_.TryWriteLines(channel, {text})) return;
-    if (channel == kScreen && TryWriteScreenLine(text)) return;
+    if (channel == kScreen && screen_.TryPutLine(text)) return;
     WriteLineSlowly(channel, text);
   }
   // WriteLine of each text in turn, in one step where the channel allows: the code line and
@@ -234,10 +187,11 @@ class Console {
     if (gBreakRequested) [[unlikely]] RaiseBreak();
   }
   [[noreturn]] void RaiseBreak();
-  void Put(std::string_view text, bool echoed);  // bytes onto the screen at the cursor
-  void NewScreenLine(bool echoed);
   void WriteText(int channel, std::string_view text, Separator separator);
-  bool TryWriteScreenLine(std::string_view text);
+  // write(output) on the channel's screen, printer or file output, the rules of written lines
+  // being the same for all three.
+  template <class Write>
+  void OnOutput(int channel, Write&& write);
   std::string NextKey(bool wait);
   void WriteLineSlowly(int channel, std::string_view text);
   std::string ReadAnswerLine(std::string_view prompt, AskForm form);
@@ -262,7 +216,7 @@ class Console {
   std::unique_ptr<ScreenSink> sink_;
   bool screenIsTerminal_;
   std::function<void(std::string_view)> reportCopy_;
-  ScreenModel screen_;
+  ScreenModel screen_;  // shown on sink_ as it changes
   std::unique_ptr<Printer> printer_;
   FileChannels files_;
   // Each open channel's file as the program named it, for the report's copy.
@@ -280,18 +234,5 @@ class Console {
     std::string_view line() const { return {data, static_cast<std::uint32_t>(sizeAndChannel)}; }
   } lastRead_;
 };
-
-// The command tail of a process: its arguments joined by single blanks.
-std::string CommandTail(int argc, char** argv);
-
-// A command line that is exactly "--help", "-h" or "--version": writes the usage (or the program
-// name and version) to stdout and gives exit status 0. Any other command line: nullopt, and the
-// program runs as it always has.
-std::optional<int> AnswerInfoRequest(int argc, char** argv, std::string_view programName,
-                                     std::string_view usage);
-
-// Splits a command tail into at most maximum arguments: leading blanks dropped, a-z made
-// capitals, blanks and tabs separating words, quotes meaning nothing.
-std::vector<std::string> SplitCommandLine(std::string_view commandTail, int maximum);
 
 }  // namespace textio

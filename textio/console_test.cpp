@@ -262,18 +262,6 @@ TEST(ConsoleEnd, AFailureKeepsWhatWasWrittenAndReportsOnANewLine) {
   EXPECT_EQ("", tarnel_test::LineDiff(expected, run.log));
 }
 
-TEST(CommandLine, SplitsIntoCapitalisedWords) {
-  EXPECT_EQ((std::vector<std::string>{"A.DAT", "B.DXF"}),
-            SplitCommandLine("  a.dat\tb.dxf 50 x", 2));
-  EXPECT_TRUE(SplitCommandLine("", 10).empty());
-  EXPECT_TRUE(SplitCommandLine("   ", 10).empty());
-  EXPECT_EQ((std::vector<std::string>{"\"MY", "FILE\"", "Ä"}),
-            SplitCommandLine("\"my file\" Ä", 10));
-  char program[] = "prog", a[] = "a b", b[] = "c";
-  char* argv[] = {program, a, b};
-  EXPECT_EQ("a b c", CommandTail(3, argv));
-}
-
 TEST(ConsolePrinter, LinesAndPagesGoToThePrinterFile) {
   tarnel_test::TempDir dir;
   auto run = MakeScriptedConsole("prog", {}, "listing.prn");
@@ -289,6 +277,25 @@ TEST(ConsolePrinter, LinesAndPagesGoToThePrinterFile) {
     console.WriteLine(kPrinter, "next");
   }));
   EXPECT_EQ("Layer No.\r\nLayer #  3    )\r\n\f\r\nnext\r\n",
+            tarnel_test::ReadFileBytes("listing.prn"));
+}
+
+// The printer keeps the screen's 80 columns: the room check and the zones that end a line.
+TEST(ConsolePrinter, ItemsFollowTheScreensRoomCheckAndZones) {
+  tarnel_test::TempDir dir;
+  auto run = MakeScriptedConsole("prog", {}, "listing.prn");
+  Console& console = *run;
+  EXPECT_EQ(0, console.Run([&] {
+    console.WriteItem(kPrinter, std::string(77, 'x'));
+    console.WriteItem(kPrinter, std::int16_t{123});  // " 123 " at column 78 starts a new line
+    console.EndLine(kPrinter);
+    console.WriteItem(kPrinter, std::string(13, 'a'), Separator::kZone);
+    console.WriteItem(kPrinter, std::string(42, 'b'), Separator::kZone);  // at 57: ends the line
+    console.WriteItem(kPrinter, std::string(90, 'c'));  // longer than a line: printed whole
+    console.WriteItem(kPrinter, "d", Separator::kEnd);
+  }));
+  EXPECT_EQ(std::string(77, 'x') + "\r\n 123 \r\n" + std::string(13, 'a') + " " +
+                std::string(42, 'b') + "\r\n" + std::string(90, 'c') + "\r\nd\r\n",
             tarnel_test::ReadFileBytes("listing.prn"));
 }
 
@@ -310,32 +317,6 @@ TEST(ConsolePrinter, AnUnusablePrinterIsDeviceUnavailable) {
   Console& console = *run;
   EXPECT_EQ(1, console.Run([&] { console.WriteLine(kPrinter, "x"); }));
   EXPECT_EQ(std::vector<std::string>{"Device unavailable in prog"}, run.LogLines());
-}
-
-}  // namespace
-}  // namespace textio
-
-namespace textio {
-namespace {
-
-TEST(CommandLine, HelpAndVersionOnlyAsTheWholeCommandLine) {
-  char program[] = "prog", help[] = "--help", version[] = "--version", other[] = "x.txf";
-  char* helpOnly[] = {program, help};
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(0, AnswerInfoRequest(2, helpOnly, "prog", "Usage: prog\n"));
-  EXPECT_EQ("Usage: prog\n", testing::internal::GetCapturedStdout());
-  char* versionOnly[] = {program, version};
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(0, AnswerInfoRequest(2, versionOnly, "prog", "Usage: prog\n"));
-  EXPECT_EQ(0u, testing::internal::GetCapturedStdout().find("prog (Tarnel export tools) "));
-  // Anything more, or anything else, is the program's own command line, as it always was.
-  char* helpAndMore[] = {program, help, other};
-  char* plain[] = {program, other};
-  char* capitals[] = {program, const_cast<char*>("--HELP")};
-  EXPECT_EQ(std::nullopt, AnswerInfoRequest(3, helpAndMore, "prog", ""));
-  EXPECT_EQ(std::nullopt, AnswerInfoRequest(2, plain, "prog", ""));
-  EXPECT_EQ(std::nullopt, AnswerInfoRequest(2, capitals, "prog", ""));
-  EXPECT_EQ(std::nullopt, AnswerInfoRequest(1, helpOnly, "prog", ""));
 }
 
 }  // namespace

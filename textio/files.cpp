@@ -180,9 +180,19 @@ void FileChannels::CloseAll() {
   if (first) std::rethrow_exception(first);
 }
 
-void FileChannels::Write(int channel, std::string_view bytes) { WriteBytes(Get(channel), bytes); }
+void FileChannels::Write(int channel, std::string_view bytes) {
+  Channel& open = Get(channel);
+  WriteBytes(open, bytes);
+  open.writer.column += static_cast<int>(bytes.size());
+}
 
-int& FileChannels::Column(int channel) {
+void FileChannels::EndLine(int channel) {
+  Channel& open = Get(channel);
+  WriteBytes(open, "\r\n");
+  open.writer.column = 1;
+}
+
+int FileChannels::Column(int channel) {
   Channel& open = Get(channel);
   if (open.reading) Fail(kBadFileMode);
   return open.writer.column;

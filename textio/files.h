@@ -65,8 +65,10 @@ class FileChannels {
   // run has read is "File already open", with nothing written.
   int OpenForAppending(const std::string& path) const;
 
-  // Appends bytes to a channel open for writing or appending.
+  // Appends bytes to the line being written on a channel open for writing or appending, moving
+  // its column on; EndLine ends the line with CR LF. A channel open for reading: "Bad file mode".
   void Write(int channel, std::string_view bytes);
+  void EndLine(int channel);
   // The texts as lines, each with CR LF, when the channel is open for writing and its buffer
   // has room for them all: the way nearly every line of an output file is written. Otherwise
   // false, and nothing is written.
@@ -74,7 +76,7 @@ class FileChannels {
     return static_cast<unsigned>(channel) <= kMaxFileChannel &&
            AppendLines(channels_[channel].writer, texts);
   }
-  int& Column(int channel);  // the output column, 1 after a line end
+  int Column(int channel);  // the output column, 1 after a line end
 
   // Lines are the hot path of every program: the common case (a whole line in a clean block)
   // is decided here, everything else by the full rules. The line is a view: into the block

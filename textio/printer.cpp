@@ -93,6 +93,12 @@ void Printer::StartCommand() {
 void Printer::Write(std::string_view bytes) {
   if (out_ == nullptr) Open();
   if (std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size()) Fail("Device fault");
+  column_ += static_cast<int>(bytes.size());
+}
+
+void Printer::EndLine() {
+  Write("\r\n");
+  column_ = 1;
 }
 
 // A finished page reaches the printer at once: the user reads the listing while the program

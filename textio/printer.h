@@ -20,12 +20,13 @@ class Printer {
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;
 
-  // Sends bytes; a line holding only a form feed ends the page (and a piped job).
+  // Sends bytes of the line being printed, moving its column on; EndLine ends the line.
   // Failing to open is "Device unavailable", failing to write "Device fault".
   void Write(std::string_view bytes);
-  void EndPage();
-  void Close();  // flushes and closes; a failure is "Device fault"
-  int column = 1;
+  void EndLine();
+  int Column() const { return column_; }  // 1 after a line end
+  void EndPage();  // after a line holding only a form feed: the page (and a piped job) ends
+  void Close();    // flushes and closes; a failure is "Device fault"
 
  private:
   void Open();
@@ -36,6 +37,7 @@ class Printer {
   const FileChannels& files_;
   std::FILE* out_ = nullptr;
   pid_t command_ = -1;  // the running print job of a piped printer
+  int column_ = 1;
 };
 
 }  // namespace textio
