@@ -1,11 +1,12 @@
 // Whole runs of sheetcvt that a golden case cannot set up: links to its inputs, another run
 // holding entity.sub, a symlink that leads nowhere, a source that ends at a read block's start.
+#include "sheetcvt/sheetcvt.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
-#include "sheetcvt/sheetcvt.h"
 #include "tests/test_support.h"
 #include "textio/files.h"
 

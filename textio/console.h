@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "textio/error.h"
 #include "textio/files.h"
+#include "textio/number_text.h"
 #include "textio/screen.h"
 
 namespace textio {
@@ -34,7 +34,7 @@ class Keyboard {
   // One key: a byte, or code 0 and a scan code for a key without a character. Without wait,
   // the empty text when no key is waiting. nullopt when input has ended.
   virtual std::optional<std::string> ReadKey(bool wait) = 0;
-  virtual void DiscardPending() = 0;  // empties the keyboard buffer
+  virtual void DiscardPending() = 0;       // empties the keyboard buffer
   virtual bool EchoesAnswers() const = 0;  // the device itself shows what is typed
   virtual bool IsTerminal() const = 0;
 };
@@ -45,11 +45,11 @@ class Printer;
 inline volatile std::sig_atomic_t gBreakRequested = 0;
 
 struct ConsoleSetup {
-  std::string programName;                // named in the error report
-  std::unique_ptr<Keyboard> keyboard;     // required
-  std::unique_ptr<ScreenSink> screenSink; // null: the screen lives in memory only
-  bool screenIsTerminal = false;          // with a terminal keyboard: the report waits for a key
-  std::string printerSetting;             // TARNEL_PRINTER's value; empty: ./printer.txt
+  std::string programName;                 // named in the error report
+  std::unique_ptr<Keyboard> keyboard;      // required
+  std::unique_ptr<ScreenSink> screenSink;  // null: the screen lives in memory only
+  bool screenIsTerminal = false;           // with a terminal keyboard: the report waits for a key
+  std::string printerSetting;              // TARNEL_PRINTER's value; empty: ./printer.txt
   // A redirected screen: the report's message line goes here too (stderr), LF-ended, and after
   // it the line naming the file and line where the run failed, when the console knows them.
   std::function<void(std::string_view)> reportCopy;
@@ -95,8 +95,7 @@ class Console {
   void WriteItem(int channel, const std::string& text, Separator separator = Separator::kNone) {
     WriteItem(channel, std::string_view(text), separator);
   }
-  template <class T>
-    requires std::is_arithmetic_v<T>
+  template <Arithmetic T>
   void WriteItem(int, T, Separator = Separator::kNone) = delete;
   void EndLine(int channel);
   // One text item ending the line; on the printer a lone form feed also ends the page.
@@ -184,7 +183,9 @@ class Console {
 
  private:
   void CheckBreak() {
-    if (gBreakRequested) [[unlikely]] RaiseBreak();
+    if (gBreakRequested) [[unlikely]] {
+      RaiseBreak();
+    }
   }
   [[noreturn]] void RaiseBreak();
   void WriteText(int channel, std::string_view text, Separator separator);

@@ -186,9 +186,10 @@ TEST(ConsoleAsk, NumericAnswersAreCheckedAndAskedAgain) {
   console.Run([] {});
   std::vector<std::string> log = run.LogLines();
   std::vector<std::string> expected = {
-      "n? 12abc", "Redo from start", "n? 1,2", "Redo from start", "n? 40000", "Overflow",
-      "Redo from start", "n?", "n? 1 2", "n? 2.5", "n? &HFF", "n? -3.5", "s? 1e39", "Overflow",
-      "Redo from start", "s? 0.1", "d? 1D400", "Overflow", "Redo from start", "d? 7"};
+      "n? 12abc", "Redo from start", "n? 1,2",   "Redo from start", "n? 40000",
+      "Overflow", "Redo from start", "n?",       "n? 1 2",          "n? 2.5",
+      "n? &HFF",  "n? -3.5",         "s? 1e39",  "Overflow",        "Redo from start",
+      "s? 0.1",   "d? 1D400",        "Overflow", "Redo from start", "d? 7"};
   EXPECT_EQ("", tarnel_test::LineDiff(expected, log));
 }
 

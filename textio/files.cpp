@@ -69,25 +69,34 @@ void CheckBreak();
 
 std::string_view FileErrorMessage(int error) {
   switch (error) {
-    case ENOENT: return kFileNotFound;
-    case ENOTDIR: return kPathNotFound;
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+      return kPathNotFound;
     case EACCES:
-    case EPERM: return "Permission denied";
+    case EPERM:
+      return "Permission denied";
     case EISDIR:
     case EROFS:
     case ETXTBSY:
-    case EBUSY: return "Path/File access error";
+    case EBUSY:
+      return "Path/File access error";
     case ENAMETOOLONG:
     case EINVAL:
-    case ELOOP: return "Bad file name";
+    case ELOOP:
+      return "Bad file name";
     case EMFILE:
-    case ENFILE: return "Too many files";
+    case ENFILE:
+      return "Too many files";
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return "Disk full";
+    case EFBIG:
+      return "Disk full";
     case ENXIO:
-    case ENODEV: return "Device unavailable";
-    default: return "Device I/O error";
+    case ENODEV:
+      return "Device unavailable";
+    default:
+      return "Device I/O error";
   }
 }
 

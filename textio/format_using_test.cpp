@@ -65,7 +65,8 @@ TEST(FormatUsingTest, NumericFields) {
       {"#####", std::numeric_limits<double>::infinity(), "%INF"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(c.line, FormatUsing(c.format, {c.value})) << c.format << " with kind " << c.value.index();
+    EXPECT_EQ(c.line, FormatUsing(c.format, {c.value}))
+        << c.format << " with kind " << c.value.index();
   }
 }
 

@@ -194,9 +194,9 @@ TEST(ParseNumberTest, PlainDecimalsAgreeWithTheFullReading) {
 
 TEST(CannotOverflowTest, PlainDigitsShorterThanThreeHundredBytes) {
   const std::string longest(299, '9');
-  for (const std::string& text : {std::string(), std::string("1"), std::string("-7.5"),
-                                  std::string("500.5,-200.25,+12 .5"), std::string("\t1 2\r\n"),
-                                  std::string("1234567,1234567,1234567"), longest}) {
+  for (const std::string& text :
+       {std::string(), std::string("1"), std::string("-7.5"), std::string("500.5,-200.25,+12 .5"),
+        std::string("\t1 2\r\n"), std::string("1234567,1234567,1234567"), longest}) {
     EXPECT_TRUE(CannotOverflow(text)) << '"' << text << '"';
   }
   EXPECT_FALSE(ScanNumber(longest).overflow);

@@ -72,7 +72,7 @@ void OnFatal(int signal) {
 }
 
 void Install(int signal, void (*handler)(int), int flags) {
-  struct sigaction action{};
+  struct sigaction action = {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
@@ -81,7 +81,7 @@ void Install(int signal, void (*handler)(int), int flags) {
 
 // A signal the run was started with ignored (nohup, a background job of a script) stays ignored.
 void Catch(int signal, void (*handler)(int), int flags) {
-  struct sigaction previous{};
+  struct sigaction previous = {};
   if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) return;
   Install(signal, handler, flags);
 }
@@ -107,7 +107,7 @@ void OnContinue(int) {
 }
 
 bool WaitReadable(int fd, int timeoutMs) {
-  struct pollfd entry{fd, POLLIN, 0};
+  struct pollfd entry = {fd, POLLIN, 0};
   while (true) {
     int ready = poll(&entry, 1, timeoutMs);
     if (ready >= 0) return ready > 0;

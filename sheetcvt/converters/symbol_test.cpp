@@ -183,9 +183,12 @@ TEST_F(SymbolConverter, PointWithAnExponentIsReadBackAsItsValue) {
   symbol.code = "32", symbol.north = "12345678901234567", symbol.east = "0.07654321098765432";
   const Lines dxf = Convert(symbol);
   harness_.ExpectReadable(dxf, {{"POINT", 1}});
-  const std::string read = tarnel_test::RunCommand(
-      python + " -c 'import ezdxf; p = ezdxf.readfile(\"check.dxf\").modelspace()[0]; "
-               "print(repr(p.dxf.location.x), repr(p.dxf.location.y))'").output;
+  const std::string read =
+      tarnel_test::RunCommand(
+          python +
+          " -c 'import ezdxf; p = ezdxf.readfile(\"check.dxf\").modelspace()[0]; "
+          "print(repr(p.dxf.location.x), repr(p.dxf.location.y))'")
+          .output;
   EXPECT_EQ("0.07654321098765432 1.234567890123457e+16\n", read);
 }
 
