@@ -16,15 +16,6 @@ std::string_view AfterColon(std::string_view text) {
   return TrimBlanks(text.substr(colon + 1));
 }
 
-bool TrimmedLines::AtEnd() { return console_.AtEnd(channel_); }
-
-std::string_view TrimmedLines::ReadTrimmedLine() {
-  if (!console_.AtEnd(channel_)) line_ = console_.ReadLineView(channel_);
-  // Nearly every line has no blank at either end.
-  if (!line_.empty() && (line_.front() == ' ' || line_.back() == ' ')) line_ = TrimBlanks(line_);
-  return line_;
-}
-
 std::int16_t TrimmedLines::ReadInt16Field() {
   return textio::ToInt16(textio::ParseNumber(ReadField()));
 }
