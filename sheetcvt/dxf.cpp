@@ -114,10 +114,6 @@ double WrapAngle(double angle) { return angle > kPi ? angle - kTwoPi : angle; }
 
 double DxfAngle(double azimuth) { return AzimuthToDxfAngle(WrapAngle(azimuth)); }
 
-void WriteGroup(RunState& state, std::string_view code, std::string_view value) {
-  state.console.WriteLines(kOutputChannel, {code, value});
-}
-
 void WriteRealGroup(RunState& state, std::string_view code, double value) {
   RealLineRoom room;
   WriteGroup(state, code, RealValueLine(value, room));
@@ -125,8 +121,12 @@ void WriteRealGroup(RunState& state, std::string_view code, double value) {
 
 void WritePointGroups(RunState& state, std::string_view eastCode, std::string_view northCode,
                       const SurveyPoint& point) {
-  WriteRealGroup(state, eastCode, point.east);
-  WriteRealGroup(state, northCode, point.north);
+  RealLineRoom eastRoom, northRoom;
+  const std::string_view east = RealValueLine(point.east, eastRoom);
+  // A northing that stops the run leaves the easting's group before it.
+  if (!std::isfinite(point.north)) WriteGroup(state, eastCode, east);
+  const std::string_view north = RealValueLine(point.north, northRoom);
+  state.console.WriteLines(kOutputChannel, {eastCode, east, northCode, north});
 }
 
 void WriteLineEnds(RunState& state, const SurveyPoint& start, const SurveyPoint& end) {
@@ -135,8 +135,7 @@ void WriteLineEnds(RunState& state, const SurveyPoint& start, const SurveyPoint&
 }
 
 void WriteEntityStart(RunState& state, std::string_view type) {
-  WriteGroup(state, "  0", type);
-  WriteGroup(state, "  8", state.layer->name);
+  state.console.WriteLines(kOutputChannel, {"  0", type, "  8", state.layer->name});
 }
 
 }  // namespace sheetcvt

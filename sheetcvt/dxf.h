@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-namespace sheetcvt {
+#include "sheetcvt/run_state.h"
+#include "textio/console.h"
 
-struct RunState;
-struct SurveyPoint;
+namespace sheetcvt {
 
 // The value line of a real: plain decimal with a digit before the point (0.25, -0.5, 12.5, 0);
 // a small value that its number text writes with an exponent is cut to 14 characters and
@@ -27,9 +27,12 @@ double DxfAngle(double azimuth);
 
 // --- Writing the DXF file on the output channel -------------------------------------------
 // Each group is written as it is made, so a value that stops the run leaves in the file exactly
-// the groups before it.
+// the groups before it; groups whose values are all made go out in one step. Nearly every line
+// of the run passes here: a call per group and a group per step cost 10% of a whole run.
 // A group-code line (the code right-aligned in three characters, e.g. "  8") and a value line.
-void WriteGroup(RunState& state, std::string_view code, std::string_view value);
+inline void WriteGroup(RunState& state, std::string_view code, std::string_view value) {
+  state.console.WriteLines(kOutputChannel, {code, value});
+}
 // A group-code line and the value line FormatReal makes.
 void WriteRealGroup(RunState& state, std::string_view code, double value);
 // A point's easting and northing as two real groups: " 10" and " 20", say.
