@@ -62,6 +62,32 @@ TEST(FormatReal, ValueBeyondTheRealRangeIsOverflow) {
   }
 }
 
+// A point's two groups go out together, yet a value that stops the run leaves exactly the groups
+// before it: none for the easting, the easting's for the northing.
+TEST(WritePointGroups, AFailureLeavesTheGroupsBeforeIt) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    SurveyPoint point;
+    std::vector<std::string> left;
+  } cases[] = {
+      {{.north = 2, .east = inf}, {"  0", "VERTEX"}},
+      {{.north = inf, .east = 1.5}, {"  0", "VERTEX", " 10", "1.5"}},
+      {{.north = -inf, .east = inf}, {"  0", "VERTEX"}},
+      {{.north = 2, .east = 1.5}, {"  0", "VERTEX", " 10", "1.5", " 20", "2"}},
+  };
+  for (const auto& c : cases) {
+    testing::ConverterHarness harness;
+    const std::string message = harness.RunFailure(
+        [&](RunState& state, TrimmedLines&) {
+          WriteGroup(state, "  0", "VERTEX");
+          WritePointGroups(state, " 10", " 20", c.point);
+        },
+        {});
+    EXPECT_EQ(c.left.size() == 6 ? "" : "Overflow", message) << c.point.east;
+    EXPECT_EQ(c.left, harness.Output()) << c.point.east << " " << c.point.north;
+  }
+}
+
 TEST(Angles, AzimuthToDxfAngleTurnsBearingsIntoDegreesFromEast) {
   EXPECT_DOUBLE_EQ(90, AzimuthToDxfAngle(0));
   EXPECT_DOUBLE_EQ(0, AzimuthToDxfAngle(kHalfPi));
