@@ -46,12 +46,18 @@ FitCurveRecord ReadFitCurveRecord(TrimmedLines& input) {
   return record;
 }
 
+// The linetype and colour values of every part after the POLYLINE, whose groups have shown them
+// good.
+struct PartStyle {
+  std::string_view linetype, colour;  // empty where the layer's own holds
+};
+
 // How every part of the curve opens: "  0", the type, the layer, and the linetype and colour
 // groups where they differ from the layer's.
-void WritePartStart(RunState& state, const FitCurveRecord& record, std::string_view type) {
+void WritePartStart(RunState& state, const PartStyle& style, std::string_view type) {
   WriteEntityStart(state, type);
-  EmitLinetype(state, record.letter);
-  EmitColour(state, record.colour);
+  if (!style.linetype.empty()) WriteGroup(state, "  6", style.linetype);
+  if (!style.colour.empty()) WriteGroup(state, " 62", style.colour);
 }
 
 }  // namespace
@@ -61,13 +67,18 @@ void ConvertFitCurve(RunState& state, TrimmedLines& input) {
   const FitCurveRecord record = ReadFitCurveRecord(input);
   state.layer = &LookupLayer(state.layers, record.key);
   // Open and without a curve-fit flag: no " 70" group.
-  WritePartStart(state, record, "POLYLINE");
+  WriteEntityStart(state, "POLYLINE");
+  EmitLinetype(state, record.letter);
+  EmitColour(state, record.colour);
+  // Made once for the curve's parts: looked up for each VERTEX, they cost 3% of a 20,000-record
+  // run's instructions (17M of 559M by callgrind).
+  const PartStyle style{LinetypeValue(state, record.letter), ColourValue(state, record.colour)};
   WriteGroup(state, " 66", "  1");
   for (const SurveyPoint& point : record.points) {
-    WritePartStart(state, record, "VERTEX");
+    WritePartStart(state, style, "VERTEX");
     WritePointGroups(state, " 10", " 20", point);
   }
-  WritePartStart(state, record, "SEQEND");
+  WritePartStart(state, style, "SEQEND");
 }
 
 }  // namespace sheetcvt
