@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "sheetcvt/converter_harness.h"
 #include "sheetcvt/geometry.h"
@@ -34,6 +36,8 @@ TEST(FormatReal, SmallValuesWithAnExponentAreCutToFourteenCharacters) {
   EXPECT_EQ("0.0", FormatReal(2.449293598294706e-15));
   EXPECT_EQ("0.0000000000000024", FormatReal(2.4e-15));  // short: no exponent, not cut
   EXPECT_EQ("0.0", FormatReal(-1.2345678901234567e-9));
+  EXPECT_EQ("0.0", FormatReal(1.5e-100));  // a three-digit exponent
+  EXPECT_EQ("0.0", FormatReal(-4.9406564584124654e-324));
   for (double x : {0.0123456789012345678, -0.0987654321098765e-1, 4.4e-17, -7.77777777777777e-3}) {
     EXPECT_LE(FormatReal(x).size(), 14u) << x;
   }
@@ -52,6 +56,8 @@ TEST(FormatReal, LargeValuesAreWrittenInPlainDecimal) {
   EXPECT_EQ("150000000000000000", FormatReal(1.5e17));
   EXPECT_EQ("-250000000000000000000", FormatReal(-2.5e20));
   EXPECT_EQ("1234567890123457000", FormatReal(1234567890123456789.0));
+  EXPECT_EQ("1" + std::string(300, '0'), FormatReal(1e300));  // a three-digit exponent
+  EXPECT_EQ("-125" + std::string(98, '0'), FormatReal(-1.25e100));
 }
 
 TEST(FormatReal, ValueBeyondTheRealRangeIsOverflow) {
