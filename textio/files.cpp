@@ -283,7 +283,11 @@ void FileChannels::Adopt(int fd, FileMode mode, int channel, bool checkReadFiles
   if (mode != FileMode::kInput && InUse(identity, checkReadFiles)) {
     CloseAndFail(fd, kFileAlreadyOpen);
   }
-  if (mode == FileMode::kOutput && S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0) {
+  // Only a file that holds something is emptied: the file system takes a file emptied this way
+  // for one being replaced, and writes all of it out at its close (35 ms of a bench sheet's
+  // run, bench/sheetcvt/compare_builds.py), which a file just created never needed.
+  if (mode == FileMode::kOutput && S_ISREG(info.st_mode) && info.st_size != 0 &&
+      ftruncate(fd, 0) != 0) {
     CloseAndFail(fd, FileErrorMessage(errno));
   }
   if (mode == FileMode::kInput &&
