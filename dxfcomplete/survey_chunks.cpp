@@ -57,10 +57,11 @@ FeedCount CountFeeds(const std::string& path, std::uint64_t begin, std::uint64_t
   FeedCount feeds;
   InputFile file(path);
   file.Seek(begin);
-  std::vector<char> block(kReadBytes);
+  std::vector<char> block(std::min<std::uint64_t>(kReadBytes, end - begin));
   std::size_t found = 0;
   for (std::uint64_t at = begin; at < end;) {
-    const std::size_t got = file.Read(block.data(), std::min<std::uint64_t>(kReadBytes, end - at));
+    const std::size_t got =
+        file.Read(block.data(), std::min<std::uint64_t>(block.size(), end - at));
     if (got == 0) break;
     const char* const data = block.data();
     for (const char* p = data; found < 2; ++p) {
@@ -84,8 +85,9 @@ struct Stretch {
   bool sequenceTouched = false;
   Coordinates coordinates = {};  // as its last entity left them
   std::uint32_t given = 0, usedBeforeGiven = 0;
+  // A failure before its first entity is one that the stretch before meets first, in the
+  // groups of its last entity: the same failure, as it reads them alike.
   std::exception_ptr failure;
-  bool failedBeforeFirstEntity = false;  // the stretch before it reads that far and fails too
   // The ENDSEC that ends the entities, the stretch's last group: the frame goes on from it.
   std::optional<std::uint64_t> endsec;
   std::int64_t endsecLinesBefore = 0;
@@ -130,7 +132,6 @@ void Collect(const std::string& path, const std::string& name, std::string_view 
     });
   } catch (...) {
     stretch.failure = std::current_exception();
-    stretch.failedBeforeFirstEntity = !started;
     return;
   }
   collector.Finish();
@@ -262,10 +263,7 @@ void SurveyEntitiesInStretches(const std::string& path, const std::string& name,
   Carried carried;
   for (std::size_t index = 0; index < stretches.size(); ++index) {
     Stretch& stretch = stretches[index];
-    if (stretch.failure && !stretch.failedBeforeFirstEntity) {
-      std::rethrow_exception(stretch.failure);
-    }
-    if (stretch.failure) continue;  // the stretch before read its groups and failed first
+    if (stretch.failure) std::rethrow_exception(stretch.failure);
     if (NeedsCarriedCoordinates(stretch, carried.coordinates)) {
       Collect(path, name, zTag, next(index), false, carried.coordinates, stretch);
     }
