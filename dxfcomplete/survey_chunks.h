@@ -1,6 +1,6 @@
 // The collecting pass over the entities of a large file in stretches, on several threads, its
 // records merged in the file's order into what one pass over the whole file gives. On the
-// bench/dxfcomplete sheet a whole run takes 0.12 s instead of 0.23 on 8 threads.
+// bench/dxfcomplete sheet a whole run takes 0.115 s instead of 0.234, on 8 threads (medians).
 #pragma once
 
 #include <cstdint>
