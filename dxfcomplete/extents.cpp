@@ -7,20 +7,72 @@
 
 namespace dxfcomplete {
 
+// std::min and std::max keep the first of two equal values, so -0 and 0 come out in the
+// order they were added, as the writing pass prints them.
 void Extents::Add(const Point& point) {
   if (empty_) {
     min_ = max_ = point;
     empty_ = false;
+    points_ = true;
     return;
   }
-  min_ = {std::min(min_.x, point.x), std::min(min_.y, point.y), std::min(min_.z, point.z)};
-  max_ = {std::max(max_.x, point.x), std::max(max_.y, point.y), std::max(max_.z, point.z)};
+  if (!points_) {
+    min_.x = max_.x = point.x;
+    min_.y = max_.y = point.y;
+    points_ = true;
+  } else {
+    min_.x = std::min(min_.x, point.x);
+    min_.y = std::min(min_.y, point.y);
+    max_.x = std::max(max_.x, point.x);
+    max_.y = std::max(max_.y, point.y);
+  }
+  min_.z = std::min(min_.z, point.z);
+  max_.z = std::max(max_.z, point.z);
 }
 
 void Extents::AddElevation(double z) {
-  if (empty_) return Add({0, 0, z});
+  if (empty_) {
+    min_.z = max_.z = z;
+    empty_ = false;
+    originFirst_ = true;
+    return;
+  }
   min_.z = std::min(min_.z, z);
   max_.z = std::max(max_.z, z);
+}
+
+void Extents::Add(const Extents& other) {
+  if (other.empty_) return;
+  if (empty_) {
+    *this = other;
+    return;
+  }
+  if (other.points_ && !points_) {
+    min_.x = other.min_.x, max_.x = other.max_.x;
+    min_.y = other.min_.y, max_.y = other.max_.y;
+    points_ = true;
+  } else if (other.points_) {
+    min_.x = std::min(min_.x, other.min_.x);
+    min_.y = std::min(min_.y, other.min_.y);
+    max_.x = std::max(max_.x, other.max_.x);
+    max_.y = std::max(max_.y, other.max_.y);
+  }
+  min_.z = std::min(min_.z, other.min_.z);
+  max_.z = std::max(max_.z, other.max_.z);
+}
+
+Point Extents::Min() const {
+  if (empty_) return {};
+  if (!points_) return {0, 0, min_.z};
+  if (!originFirst_) return min_;
+  return {std::min(0.0, min_.x), std::min(0.0, min_.y), min_.z};
+}
+
+Point Extents::Max() const {
+  if (empty_) return {};
+  if (!points_) return {0, 0, max_.z};
+  if (!originFirst_) return max_;
+  return {std::max(0.0, max_.x), std::max(0.0, max_.y), max_.z};
 }
 
 void Extents::AddCircle(const Point& center, double radius) {

@@ -16,14 +16,20 @@ class Extents {
   void AddCircle(const Point& center, double radius);
   // The z range alone, for an elevation given apart from the point.
   void AddElevation(double z);
+  // What other holds, added after what this holds: the corners come out as if other's
+  // additions had followed this one's (where equal values differ in sign, the first stands).
+  void Add(const Extents& other);
   bool Empty() const { return empty_; }
   // The corners; both the origin while nothing was added.
-  Point Min() const { return empty_ ? Point{} : min_; }
-  Point Max() const { return empty_ ? Point{} : max_; }
+  Point Min() const;
+  Point Max() const;
 
  private:
   bool empty_ = true;
-  Point min_, max_;
+  // An elevation added first stands at the origin, so that x and y start from 0.
+  bool originFirst_ = false;
+  bool points_ = false;  // whether min_ and max_ hold x and y of points
+  Point min_, max_;      // x and y of the points; z of the points and elevations
 };
 
 }  // namespace dxfcomplete

@@ -1,0 +1,277 @@
+// The collecting pass, group by group: the section frame, and each entity's groups gathered
+// until the next entity begins.
+#include "dxfcomplete/collector.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "textio/error.h"
+
+namespace dxfcomplete {
+namespace {
+
+Kind KindOf(std::string_view type) {
+  if (type == "VERTEX") return Kind::kVertex;  // the commonest first
+  if (type == "TEXT") return Kind::kText;
+  if (type == "LINE") return Kind::kLine;
+  if (type == "ARC") return Kind::kArc;
+  if (type == "CIRCLE") return Kind::kCircle;
+  if (type == "POLYLINE") return Kind::kPolyline;
+  if (type == "SEQEND") return Kind::kSeqend;
+  if (type == "INSERT") return Kind::kInsert;
+  if (type == "ATTRIB") return Kind::kAttrib;
+  return Kind::kOther;
+}
+
+}  // namespace
+
+void DefineAttribute(BlockUse& block, const Entity& attrib, const InsertPlace& insert) {
+  for (const AttributeDefinition& known : block.attributes) {
+    if (EqualIgnoringCase(known.tag, attrib.name)) return;
+  }
+  // Into block units: the offset from the insertion point turned back by the INSERT's rotation
+  // and divided by its scale.
+  const double radians = -insert.rotation * std::numbers::pi / 180;
+  const double dx = attrib.coordinates[0][0] - insert.point.x;
+  const double dy = attrib.coordinates[1][0] - insert.point.y;
+  const double xScale = insert.xScale != 0 ? insert.xScale : 1;
+  const double yScale = insert.yScale != 0 ? insert.yScale : 1;
+  AttributeDefinition definition;
+  definition.tag = attrib.name;
+  definition.layer = attrib.layer;
+  definition.style = attrib.style;
+  definition.position = {(dx * std::cos(radians) - dy * std::sin(radians)) / xScale,
+                         (dx * std::sin(radians) + dy * std::cos(radians)) / yScale, 0};
+  definition.height = attrib.real40 / std::abs(yScale);
+  definition.rotation = attrib.real50 - insert.rotation;
+  block.attributes.push_back(std::move(definition));
+}
+
+void Collector::Begin(std::string_view type) {
+  Finish();
+  entity_.kind = KindOf(type);
+  entity_.points = 0;
+  entity_.real40 = entity_.real50 = entity_.real51 = 0;
+  entity_.real41 = entity_.real42 = 1;
+  entity_.followed = false;
+  entity_.layer.assign(1, '0');
+  entity_.style.clear();
+  entity_.name.clear();
+  entity_.value.clear();
+  inEntity_ = true;
+}
+
+void Collector::Take(const Group& group) {
+  const int code = group.code;
+  if (code >= 10 && code <= 38 && code % 10 <= 8) {
+    // Only the points that Finish adds to the extents are read.
+    if (entity_.kind == Kind::kPolyline || entity_.kind == Kind::kSeqend) return;
+    double value = 0;
+    if (!ParseReal(group.value, value)) return;  // a reader refuses it or reads it as 0
+    entity_.coordinates[code / 10 - 1][code % 10] = value;
+    given_ |= std::uint32_t{1} << ((code / 10 - 1) * 9 + code % 10);
+    if (code < 20) entity_.points |= 1u << (code % 10);
+    return;
+  }
+  switch (code) {
+    case 8:
+      // Kept only where a SEQEND or an ATTDEF takes it up: the sheet's pass 177 ms, not 185.
+      if (entity_.kind == Kind::kPolyline || entity_.kind == Kind::kInsert ||
+          entity_.kind == Kind::kAttrib) {
+        entity_.layer = group.value;
+      }
+      survey_.layers.Add(group.value);
+      break;
+    case 6:
+      if (std::string_view name = group.value; name != "BYLAYER" && name != "BYBLOCK") {
+        survey_.linetypes.Add(name);
+      }
+      break;
+    case 7:
+      if (entity_.kind == Kind::kText || entity_.kind == Kind::kAttrib) {
+        entity_.style = group.value;
+        survey_.styles.Add(group.value);
+      }
+      break;
+    case 2:
+    case 1:
+      if (entity_.kind == Kind::kInsert || entity_.kind == Kind::kAttrib) {
+        (code == 2 ? entity_.name : entity_.value) = group.value;
+      }
+      break;
+    case 40:
+      ParseReal(group.value, entity_.real40);
+      break;
+    case 41:
+      ParseReal(group.value, entity_.real41);
+      break;
+    case 42:
+      ParseReal(group.value, entity_.real42);
+      break;
+    case 50:
+      ParseReal(group.value, entity_.real50);
+      break;
+    case 51:
+      ParseReal(group.value, entity_.real51);
+      break;
+    case 66: {
+      int flag = 0;
+      entity_.followed = ParseGroupCode(group.value, flag) && flag == 1;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void Collector::Finish() {
+  if (!inEntity_) return;
+  inEntity_ = false;
+  Entity& e = entity_;
+  // Text is placed by its first point; the second is an alignment that may be left at 0.
+  const unsigned points =
+      e.kind == Kind::kText || e.kind == Kind::kAttrib ? e.points & 1 : e.points;
+  if (given_ != kAllGiven) NoteUse(points);
+  switch (e.kind) {
+    case Kind::kCircle:
+      return survey_.extents.AddCircle(e.At(0), e.real40);
+    case Kind::kArc:
+      return survey_.extents.AddArc(e.At(0), e.real40, e.real50, e.real51);
+    case Kind::kPolyline:  // its own point holds only its elevation
+      survey_.openSequenceLayer = e.layer;
+      sequenceTouched_ = true;
+      return;
+    case Kind::kSeqend:
+      survey_.openSequenceLayer.reset();
+      sequenceTouched_ = true;
+      return;
+    case Kind::kInsert:
+      FinishInsert();
+      break;
+    case Kind::kAttrib:
+      FinishAttrib();
+      break;
+    default:
+      break;
+  }
+  for (int index = 0; index < 9; ++index) {
+    if (points & (1u << index)) survey_.extents.Add(e.At(index));
+  }
+}
+
+void Collector::NoteUse(unsigned points) {
+  switch (entity_.kind) {
+    case Kind::kPolyline:
+    case Kind::kSeqend:
+      return;
+    case Kind::kCircle:
+    case Kind::kArc:
+    case Kind::kInsert:
+    case Kind::kAttrib:
+      points |= 1;  // the first point, given or not
+      break;
+    default:
+      break;
+  }
+  const std::uint32_t used = points | points << 9 | points << 18;
+  usedBeforeGiven_ |= used & ~given_;
+}
+
+void Collector::StartFrom(const Coordinates& coordinates) { entity_.coordinates = coordinates; }
+
+void Collector::FinishInsert() {
+  const std::size_t count = survey_.blockNames.Names().size();
+  insert_.block = survey_.blockNames.Add(entity_.name);
+  if (insert_.block == count) survey_.blocks.push_back({entity_.name, {}});
+  insert_.point = entity_.At(0);
+  insert_.xScale = entity_.real41;
+  insert_.yScale = entity_.real42;
+  insert_.rotation = entity_.real50;
+  if (entity_.followed) {
+    survey_.openSequenceLayer = entity_.layer;
+    sequenceTouched_ = true;
+  }
+}
+
+void Collector::FinishAttrib() {
+  if (!zTag_.empty() && EqualIgnoringCase(entity_.name, zTag_)) {
+    if (double z = 0; ParseReal(entity_.value, z)) survey_.extents.AddElevation(z);
+  }
+  if (survey_.blocks.empty()) {  // an ATTRIB of no INSERT: a reader drops it
+    if (!keepOrphans_) return;
+    for (const Entity& known : orphans_) {
+      if (EqualIgnoringCase(known.name, entity_.name)) return;
+    }
+    orphans_.push_back(entity_);
+    return;
+  }
+  DefineAttribute(survey_.blocks[insert_.block], entity_, insert_);
+}
+
+bool Frame::TakeFrameGroup(const Group& group) {
+  const bool first = first_;
+  first_ = false;
+  switch (state_) {
+    case State::kEntities:
+      if (group.code != 0) return true;
+      if (group.value == "ENDSEC") {
+        survey_.entitiesEnd = group.offset;
+        sawEndsec_ = true;
+        state_ = State::kBetween;
+        return false;
+      }
+      if (group.value == "SECTION" || group.value == "EOF") {
+        Refuse(group, "ENTITIES ends without ENDSEC");
+      }
+      return true;
+    case State::kStart:
+    case State::kBetween:
+      if (group.code == 999) return false;
+      if (group.code == 0 && group.value == "SECTION") {
+        state_ = State::kSectionName;
+      } else if (group.code == 0 && group.value == "EOF" && state_ == State::kBetween) {
+        state_ = State::kDone;
+      } else if (first || state_ == State::kStart) {
+        textio::Fail(name_ + " is not a DXF file: it does not begin with a SECTION");
+      } else {
+        std::string what(1, '"');  // built by appends: GCC 12 misreads "..." + std::string
+        what.append(group.value).append("\" stands outside any section");
+        Refuse(group, what);
+      }
+      return false;
+    case State::kSectionName:
+      if (group.code != 2) Refuse(group, "a SECTION without its name");
+      if (group.value == "HEADER" || group.value == "TABLES" || group.value == "BLOCKS") {
+        Refuse(group, "the file already holds a " + std::string(group.value) +
+                          " section; dxfcomplete completes files that hold entities only");
+      }
+      if (group.value != "ENTITIES") {
+        Refuse(group, "the file holds a " + std::string(group.value) +
+                          " section; dxfcomplete completes files that hold entities only");
+      }
+      if (sawEntities_) Refuse(group, "a second ENTITIES section");
+      sawEntities_ = true;
+      survey_.entitiesBegin = group.offset + group.raw.size();
+      state_ = State::kEntities;
+      return false;
+    case State::kDone:
+      return false;
+  }
+  return false;
+}
+
+void Frame::End(std::uint64_t fileEnd) {
+  if (state_ == State::kStart) {
+    textio::Fail(name_ + " is not a DXF file: it does not begin with a SECTION");
+  }
+  if (!sawEntities_) textio::Fail(name_ + " holds no ENTITIES section");
+  if (state_ == State::kEntities) {
+    survey_.entitiesEnd = fileEnd;
+  } else {
+    survey_.endsMidLine = false;  // the entities end before the section's end
+  }
+  survey_.whole = state_ == State::kDone;
+  if (sawEndsec_) survey_.openSequenceLayer.reset();  // the file's own end stands as it is
+}
+
+}  // namespace dxfcomplete

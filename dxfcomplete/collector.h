@@ -1,0 +1,146 @@
+// The collecting pass's two readers of groups: the section frame, and the entities' groups
+// gathered entity by entity into a Survey. The whole pass or one stretch of its entities.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dxfcomplete/group_reader.h"
+#include "dxfcomplete/survey.h"
+#include "textio/error.h"
+
+namespace dxfcomplete {
+
+enum class Kind {
+  kOther,
+  kLine,
+  kCircle,
+  kArc,
+  kText,
+  kPolyline,
+  kVertex,
+  kSeqend,
+  kInsert,
+  kAttrib
+};
+
+using Coordinates = std::array<std::array<double, 9>, 3>;  // x, y, z of the points 10 to 18
+
+// The groups of one entity that the tables, the blocks or the extents need.
+struct Entity {
+  Kind kind = Kind::kOther;
+  Coordinates coordinates = {};
+  unsigned points = 0;  // bit n: point 1n was given
+  double real40 = 0, real41 = 1, real42 = 1, real50 = 0, real51 = 0;
+  bool followed = false;  // 66 1: attributes or vertices follow
+  std::string layer = "0";
+  std::string name;   // 2: the block an INSERT names, the tag of an ATTRIB
+  std::string value;  // 1: an ATTRIB's value
+  std::string style;  // 7
+
+  Point At(int index) const {
+    return {coordinates[0][index], coordinates[1][index], coordinates[2][index]};
+  }
+};
+
+// The INSERT whose ATTRIBs are being read.
+struct InsertPlace {
+  std::size_t block = 0;  // in the survey's blocks
+  Point point;
+  double xScale = 1, yScale = 1, rotation = 0;
+};
+
+// Adds to block the definition that attrib, of the INSERT at insert, gives its tag, unless the
+// block defines that tag already.
+void DefineAttribute(BlockUse& block, const Entity& attrib, const InsertPlace& insert);
+
+// Gathers the entities' groups into survey: Begin at each group 0, Take for the others,
+// Finish after the last.
+class Collector {
+ public:
+  // keepOrphans: the ATTRIBs met before any INSERT are kept (the first of each tag), for an
+  // INSERT that stands before this stretch of the entities; otherwise a reader drops them.
+  Collector(Survey& survey, std::string_view zTag, bool keepOrphans = false)
+      : survey_(survey), zTag_(zTag), keepOrphans_(keepOrphans) {}
+  void Begin(std::string_view type);
+  void Take(const Group& group);
+  void Finish();
+  // Begin at a group 0, Take for any other.
+  void Collect(const Group& group) {
+    if (group.code == 0) {
+      Begin(group.value);
+    } else {
+      Take(group);
+    }
+  }
+  // The last INSERT, when there was one.
+  const InsertPlace* LastInsert() const { return survey_.blocks.empty() ? nullptr : &insert_; }
+  const std::vector<Entity>& Orphans() const { return orphans_; }
+  // Whether survey's openSequenceLayer was set or reset.
+  bool SequenceTouched() const { return sequenceTouched_; }
+  // An entity that leaves out a coordinate takes the one the entity before it gave: a
+  // stretch begins with the coordinates its file gave before it.
+  void StartFrom(const Coordinates& coordinates);
+  const Coordinates& LastCoordinates() const { return entity_.coordinates; }
+  // The coordinates (bit 9 * axis + index) given in this stretch, and those used before any
+  // entity of it gave them.
+  std::uint32_t Given() const { return given_; }
+  std::uint32_t UsedBeforeGiven() const { return usedBeforeGiven_; }
+
+ private:
+  static constexpr std::uint32_t kAllGiven = (std::uint32_t{1} << 27) - 1;
+  void NoteUse(unsigned points);
+  void FinishInsert();
+  void FinishAttrib();
+  Survey& survey_;
+  std::string_view zTag_;
+  bool keepOrphans_;
+  Entity entity_;
+  InsertPlace insert_;
+  bool inEntity_ = false;
+  bool sequenceTouched_ = false;
+  std::vector<Entity> orphans_;
+  std::uint32_t given_ = 0, usedBeforeGiven_ = 0;
+};
+
+// The frame: sections and where the entities stand.
+class Frame {
+ public:
+  // inEntities: the frame starts inside the ENTITIES section, its opening groups read.
+  Frame(Survey& survey, const std::string& name, bool inEntities = false)
+      : survey_(survey), name_(name) {
+    if (inEntities) {
+      state_ = State::kEntities;
+      first_ = false;
+      sawEntities_ = true;
+    }
+  }
+  // Whether the group belongs to an entity.
+  bool Take(const Group& group) {
+    // Nearly every group is one inside an entity: no call for it. On the bench/dxfcomplete
+    // sheet the collecting pass takes 177 ms, not 204.
+    if (state_ == State::kEntities && group.code != 0) return true;
+    return TakeFrameGroup(group);
+  }
+  bool InEntities() const { return state_ == State::kEntities; }
+  void End(std::uint64_t fileEnd);
+
+ private:
+  enum class State { kStart, kSectionName, kEntities, kBetween, kDone };
+  bool TakeFrameGroup(const Group& group);
+  [[noreturn]] void Refuse(const Group& group, const std::string& what) const {
+    textio::Fail(name_ + " line " + std::to_string(group.line) + ": " + what);
+  }
+  Survey& survey_;
+  const std::string& name_;
+  State state_ = State::kStart;
+  bool first_ = true;
+  bool sawEntities_ = false;
+  bool sawEndsec_ = false;
+};
+
+}  // namespace dxfcomplete
