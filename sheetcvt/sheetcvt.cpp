@@ -46,8 +46,8 @@ void WriteScaleLine(RunState& state, std::string_view lead, std::string_view equ
 }
 
 // Asks for both names until the source holds something. The test's opening for appending
-// creates a missing file; it then deletes exactly that name again, never the files a pattern
-// would match, and only where the test made or found an empty file there.
+// creates a missing file, and the test removes exactly that file again; an empty file that was
+// there already stays.
 void AskNames(RunState& state) {
   textio::Console& console = state.console;
   for (;;) {
@@ -62,7 +62,6 @@ void AskNames(RunState& state) {
     console.WriteItem(textio::kScreen, "!! File ");
     console.WriteItem(textio::kScreen, state.sourceName);
     console.WriteItem(textio::kScreen, " does not exist - Try again ....", textio::Separator::kEnd);
-    if (found == textio::Existence::kEmpty) console.DeleteFile(state.sourceName);
   }
 }
 

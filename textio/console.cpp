@@ -549,10 +549,4 @@ void Console::DeleteFiles(std::string_view pattern) {
              [&](const RuntimeError& error) { return FileFailureDetail(error.what(), pattern); });
 }
 
-void Console::DeleteFile(std::string_view name) {
-  CheckBreak();
-  WithDetail([&] { files_.DeleteExact(name); },
-             [&](const RuntimeError& error) { return FileFailureDetail(error.what(), name); });
-}
-
 }  // namespace textio

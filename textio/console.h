@@ -178,8 +178,6 @@ class Console {
   void RequireRereadable(int channel);
   // Deletes every file that the name's "*" and "?" match; none is "File not found".
   void DeleteFiles(std::string_view pattern);
-  // Deletes exactly the named file, whatever characters its name holds; missing: "File not found".
-  void DeleteFile(std::string_view name);
 
  private:
   void CheckBreak() {

@@ -38,7 +38,7 @@ constexpr std::string_view kStringTooLong = "String too long";
 [[noreturn]] void CloseAndFail(int fd, std::string_view message);
 FileIdentity IdentityOf(const struct stat& info);
 int OpenInterruptibly(const std::string& path, int flags);
-int OpenAppending(const std::string& path, bool noFollow, bool& dangling);
+int OpenAppending(const std::string& path, bool noFollow, bool& dangling, bool& created);
 Channel OpenedChannel(Descriptor fd, bool reading, FileIdentity identity);
 
 // Writing and closing.
@@ -115,8 +115,8 @@ void FileChannels::Open(std::string_view name, FileMode mode, int channel) {
   }
   int fd;
   if (mode == FileMode::kAppend) {
-    bool dangling = false;
-    fd = OpenAppending(path, noFollow, dangling);
+    bool dangling = false, created = false;
+    fd = OpenAppending(path, noFollow, dangling, created);
     if (dangling) FailMissing(path);
   } else {
     // An output is opened without emptying it: only a file that passes the checks is emptied.
@@ -131,16 +131,22 @@ Existence FileChannels::OpenForExistenceTest(std::string_view name, int channel)
   RequireFree(channel);
   const std::string path = ResolveFileName(name);
   const bool noFollow = NoFollow(path);
-  bool dangling = false;
-  const int fd = OpenAppending(path, noFollow, dangling);
+  bool dangling = false, created = false;
+  const int fd = OpenAppending(path, noFollow, dangling, created);
   if (dangling) return Existence::kNothing;
   if (fd < 0) FailOpen(path, errno, noFollow);
   struct stat info;
-  const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  const bool known = fstat(fd, &info) == 0;
   Adopt(fd, FileMode::kAppend, channel, false);
   if (Length(channel) > 0) return Existence::kHoldsData;
+  // Only the file the test made is removed again, and only while the name still leads to it:
+  // an empty file the user keeps there, or one put in its place meanwhile, stays.
+  struct stat now;
+  if (created && known && lstat(path.c_str(), &now) == 0 && IdentityOf(now) == IdentityOf(info)) {
+    unlink(path.c_str());
+  }
   Close(channel);
-  return regular ? Existence::kEmpty : Existence::kNothing;
+  return Existence::kNothing;
 }
 
 void FileChannels::LockFile(std::string_view name) {
@@ -253,14 +259,6 @@ void FileChannels::DeleteMatching(std::string_view pattern) {
     deleted = true;
   }
   if (!deleted) Fail(kFileNotFound);
-}
-
-void FileChannels::DeleteExact(std::string_view name) {
-  std::string path = ResolveFileName(name);
-  if (unlink(path.c_str()) != 0) {
-    if (errno == ENOENT) FailMissing(path);
-    FailErrno(errno);
-  }
 }
 
 Channel& FileChannels::Get(int channel) {
@@ -378,13 +376,14 @@ int OpenInterruptibly(const std::string& path, int flags) {
 
 // Opens path for appending. A missing file is created in the folder named, never through a
 // symlink: a symlink that leads nowhere gives -1 and dangling set, with nothing created.
-int OpenAppending(const std::string& path, bool noFollow, bool& dangling) {
+int OpenAppending(const std::string& path, bool noFollow, bool& dangling, bool& created) {
   const int follow = noFollow ? O_NOFOLLOW : 0;
   for (int attempt = 0;; ++attempt) {
     int fd = OpenInterruptibly(path, O_WRONLY | O_APPEND | follow);
     if (fd >= 0 || errno != ENOENT) return fd;
     // O_EXCL creates nothing where the name is a symlink, wherever it leads.
     fd = OpenInterruptibly(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW);
+    created = fd >= 0;
     if (fd >= 0 || errno != EEXIST) return fd;
     struct stat info;
     if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {

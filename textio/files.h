@@ -19,8 +19,8 @@ enum class FileMode { kInput, kOutput, kAppend };
 // What the existence test of a source name finds (see FileChannels::OpenForExistenceTest).
 enum class Existence {
   kHoldsData,  // a file of at least one byte, left open for appending on the channel
-  kEmpty,      // an empty file, or a missing one the test created in its folder: to be deleted
-  kNothing,    // nothing to delete: a symlink that leads nowhere, an empty device or pipe
+  kNothing,    // no file that holds data: missing (the file the test made is gone again),
+               // empty, a symlink that leads nowhere, an empty device or pipe
 };
 
 // The run-time error message for an errno of a failed file operation.
@@ -105,7 +105,6 @@ class FileChannels {
   bool CanReadAgain(int channel);
 
   void DeleteMatching(std::string_view pattern);
-  void DeleteExact(std::string_view name);
 
  private:
   // The open channel; "Bad file name or number" for a free one or a number out of range.

@@ -94,10 +94,10 @@ TEST(ExistenceTest, CreatesOnlyInTheFolderNamedAndSaysWhatToDelete) {
   const struct {
     const char* name;
     Existence found;
-    bool fileAfter;  // the name leads to a file afterwards: the missing one was created
+    bool fileAfter;  // the name leads to a file afterwards
   } cases[] = {
       {"data.txf", Existence::kHoldsData, true},    {"LINK.TXF", Existence::kHoldsData, true},
-      {"empty.txf", Existence::kEmpty, true},       {"missing.txf", Existence::kEmpty, true},
+      {"empty.txf", Existence::kNothing, true},     {"missing.txf", Existence::kNothing, false},
       {"dangling.txf", Existence::kNothing, false}, {"/dev/null", Existence::kNothing, false},
   };
   for (const auto& c : cases) {

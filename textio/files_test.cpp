@@ -199,7 +199,7 @@ TEST(FileNames, WritingAFileOpenOnAnotherChannelNeverTruncatesIt) {
   files.Open("POINTS.ASC", FileMode::kInput, 2);  // reading it twice is fine
 }
 
-TEST(FileDelete, WildcardsMatchAndExactNamesDoNot) {
+TEST(FileDelete, WildcardsMatch) {
   TempDir dir;
   for (const char* name : {"a.sub", "B.SUB", "c.txt", "x*y", "xzy"}) WriteFileBytes(name, "");
   FileChannels files;
@@ -208,10 +208,6 @@ TEST(FileDelete, WildcardsMatchAndExactNamesDoNot) {
   EXPECT_FALSE(std::filesystem::exists("B.SUB"));
   EXPECT_TRUE(std::filesystem::exists("c.txt"));
   EXPECT_EQ("File not found", FailureOf([&] { files.DeleteMatching("*.sub"); }));
-  files.DeleteExact("x*y");
-  EXPECT_FALSE(std::filesystem::exists("x*y"));
-  EXPECT_TRUE(std::filesystem::exists("xzy"));
-  EXPECT_EQ("File not found", FailureOf([&] { files.DeleteExact("x*y"); }));
   files.DeleteMatching("?.TXT");
   EXPECT_FALSE(std::filesystem::exists("c.txt"));
 }
