@@ -12,6 +12,7 @@
 
 #include "textio/dos_names.h"
 #include "textio/error.h"
+#include "textio/failure_detail.h"
 #include "textio/files.h"
 
 extern char** environ;
@@ -48,12 +49,19 @@ void Printer::Open() {
     StartCommand();
     return;
   }
-  std::string path = setting_.empty() ? std::string("printer.txt") : ResolveFileName(setting_);
-  const int fd = files_.OpenForAppending(path);
+  const std::string name = setting_.empty() ? std::string("printer.txt") : setting_;
+  // The printer, being no numbered channel, names its own file in a failure's detail.
+  const auto describe = [&](const RuntimeError& error) {
+    return FileFailureDetail(error.what(), name);
+  };
+  const std::string path = WithDetail([&] { return ResolveFileName(name); }, describe);
+  const int fd = WithDetail([&] { return files_.OpenForAppending(path); }, describe);
   if (fd >= 0) out_ = fdopen(fd, "ab");
   if (out_ == nullptr) {
     if (fd >= 0) close(fd);
-    Fail(kDeviceUnavailable);
+    RuntimeError error(kDeviceUnavailable);
+    AddDetail(error, describe);
+    throw error;
   }
 }
 
