@@ -593,6 +593,22 @@ TEST(ConsoleReportCopy, SaysWhyAFileCouldNotBeOpened) {
   }
 }
 
+// The printer is no numbered channel, so it names its own file.
+TEST(ConsoleReportCopy, APrinterFileThatWasReadIsNamed) {
+  tarnel_test::TempDir dir;
+  tarnel_test::WriteFileBytes("src.txt", "a\r\n");
+  auto run = MakeScriptedConsole("prog", {}, "SRC.TXT");
+  EXPECT_EQ(1, run->Run([&] {
+    run->OpenChannel("src.txt", FileMode::kInput, 1);
+    run->CloseChannel(1);
+    run->WriteLine(kPrinter, "listing");
+  }));
+  EXPECT_EQ(std::vector<std::string>(
+                {"File already open in prog", "  SRC.TXT: already open, or read, in this run"}),
+            run.ErrorLines());
+  EXPECT_EQ("a\r\n", tarnel_test::ReadFileBytes("src.txt"));
+}
+
 TEST(ConsoleReportCopy, ASecondRunIsToldAnotherOneHoldsTheFile) {
   tarnel_test::TempDir dir;
   FileChannels firstRun;
