@@ -474,14 +474,7 @@ Existence Console::OpenForExistenceTest(std::string_view name, int channel) {
 void Console::LockFile(std::string_view name) {
   CheckBreak();
   WithDetail([&] { files_.LockFile(name); },
-             [&](const RuntimeError& error) {
-               std::string detail = FileFailureDetail(error.what(), name);
-               if (std::string_view(error.what()) != "Permission denied") return detail;
-               std::FILE* file = std::fopen(ResolveFileName(name).c_str(), "r+");
-               if (file == nullptr) return detail;
-               std::fclose(file);
-               return Printable(name) + ": another run in this folder is using it";
-             });
+             [&](const RuntimeError& error) { return FileFailureDetail(error.what(), name); });
 }
 
 // A failure to write what is buffered names the file; the channel is free either way.

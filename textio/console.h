@@ -2,7 +2,6 @@
 // numbered file channels, the printer and the end of the program with its error report.
 #pragma once
 
-#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "textio/break_flag.h"
 #include "textio/error.h"
 #include "textio/files.h"
 #include "textio/number_text.h"
@@ -40,9 +40,6 @@ class Keyboard {
 };
 
 class Printer;
-
-// Set by Ctrl+C; the console turns it into "*Break*" at the program's next step.
-inline volatile std::sig_atomic_t gBreakRequested = 0;
 
 struct ConsoleSetup {
   std::string programName;                 // named in the error report

@@ -14,9 +14,10 @@
 #include <cstring>
 #include <utility>
 
-#include "textio/console.h"  // gBreakRequested
+#include "textio/break_flag.h"
 #include "textio/dos_names.h"
 #include "textio/error.h"
+#include "textio/failure_detail.h"
 #include "textio/text_operations.h"
 
 #if defined(__SSE2__)
@@ -159,8 +160,13 @@ void FileChannels::LockFile(std::string_view name) {
   do {
     result = flock(fd, LOCK_EX | LOCK_NB);
   } while (result != 0 && errno == EINTR);
-  // What a locked file has always answered.
-  if (result != 0 && errno == EWOULDBLOCK) CloseAndFail(fd, "Permission denied");
+  // What a locked file has always answered; the detail says who holds it.
+  if (result != 0 && errno == EWOULDBLOCK) {
+    close(fd);
+    RuntimeError error("Permission denied");
+    error.set_detail(Printable(name) + ": another run in this folder is using it");
+    throw error;
+  }
   // A file system without locks runs as before, one run at a time being the user's care there.
   lock_.fd = Descriptor(fd);
   lock_.path = path;
