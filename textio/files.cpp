@@ -125,6 +125,15 @@ void FileChannels::Open(std::string_view name, FileMode mode, int channel) {
     fd = OpenInterruptibly(path, flags | (noFollow ? O_NOFOLLOW : 0));
   }
   if (fd < 0) FailOpen(path, errno, noFollow);
+  // The locked name must still lead to the locked file: one renamed or replaced meanwhile is
+  // another run's, or no run's, and this run's records do not go into it.
+  if (lock_.fd.Get() >= 0 && path == lock_.path) {
+    struct stat opened, locked;
+    if (fstat(fd, &opened) != 0 || fstat(lock_.fd.Get(), &locked) != 0 ||
+        !(IdentityOf(opened) == IdentityOf(locked))) {
+      CloseAndFail(fd, "Permission denied");
+    }
+  }
   Adopt(fd, mode, channel, true);
 }
 

@@ -149,6 +149,20 @@ TEST(RunLock, ASecondHolderIsRefusedAndTheFileKept) {
   EXPECT_EQ("LN:\r\n", ReadFileBytes("entity.sub"));
 }
 
+// Another file put under the locked name is not the run's: its records do not go into it, and
+// a second run that locked the new file keeps it.
+TEST(RunLock, AFilePutInPlaceOfTheLockedOneIsRefused) {
+  TempDir dir;
+  FileChannels first;
+  first.LockFile("entity.sub");
+  fs::rename("entity.sub", "moved.sub");
+  WriteFileBytes("entity.sub", "TX:\r\n");
+  for (FileMode mode : {FileMode::kOutput, FileMode::kInput}) {
+    EXPECT_EQ("Permission denied", FailureOf([&] { first.Open("entity.sub", mode, 2); }));
+  }
+  EXPECT_EQ("TX:\r\n", ReadFileBytes("entity.sub"));
+}
+
 TEST(RunLock, TheLockedNameIsNeverFollowedThroughASymlink) {
   TempDir dir;
   WriteFileBytes("precious.txt", "keep\r\n");
