@@ -198,6 +198,33 @@ TEST(Refusal, OutputReachingTheLayerTable) {
   EXPECT_EQ("dxfcomplete: OUTPUT link.ndx is the file tnacadla.ndx that is read\n", run.err);
 }
 
+// Both passes open INPUT again: a pipe or a FIFO is refused at once, never read empty or waited
+// on (timeout turns a wait into a failure).
+TEST(Refusal, InputThatCannotBeReadTwice) {
+  TempDir temp;
+  const std::string entities =
+      "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+  WriteFileBytes("in.dxf", entities);
+  WriteFileBytes("out.dxf", "what was there");
+  ASSERT_EQ(0, RunCommand("mkfifo in.fifo").status);
+  const std::string program = "timeout 10 " + std::string(DXFCOMPLETE_BINARY);
+  const struct {
+    std::string command, input;
+  } cases[] = {
+      {program + " in.fifo out.dxf 2>&1", "in.fifo"},
+      {"cat in.dxf | " + program + " /dev/stdin out.dxf 2>&1", "/dev/stdin"},
+  };
+  for (const auto& bad : cases) {
+    const auto run = RunCommand(bad.command);
+    EXPECT_EQ(1, run.status) << bad.command;
+    EXPECT_EQ("dxfcomplete: INPUT " + bad.input +
+                  " is a pipe or a device; it is read twice, so give a file\n",
+              run.output);
+    EXPECT_EQ("what was there", ReadFileBytes("out.dxf"));
+  }
+  EXPECT_EQ((std::vector<std::string>{"in.dxf", "in.fifo", "out.dxf"}), FileNames("."));
+}
+
 // A Unix text file is completed as one: every line the program adds ends with LF alone.
 TEST(LineEnds, UnixInputGivesUnixOutput) {
   TempDir temp;
