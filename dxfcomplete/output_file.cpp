@@ -2,6 +2,8 @@
 // is ever written over.
 #include "dxfcomplete/output_file.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -87,8 +89,12 @@ void OutputFile::Commit() {
   Flush();
   std::FILE* const file = file_;
   file_ = nullptr;
-  if (std::fclose(file) != 0) {
-    const int closeError = errno;
+  // On the disk before the rename: a crash between them never leaves an empty OUTPUT where a
+  // whole old one stood.
+  const bool synced = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+  const int syncError = errno;
+  if (std::fclose(file) != 0 || !synced) {
+    const int closeError = synced ? errno : syncError;
     fs::remove(temporary_, error);
     FailWrite(closeError);
   }
