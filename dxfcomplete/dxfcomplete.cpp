@@ -2,6 +2,7 @@
 #include "dxfcomplete/dxfcomplete.h"
 
 #include <filesystem>
+#include <new>
 
 #include "dxfcomplete/blocks.h"
 #include "dxfcomplete/dxf_writer.h"
@@ -85,6 +86,13 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     out.flush();
     return out ? 0 : 1;
   } catch (const textio::RuntimeError& error) {
+    err << "dxfcomplete: " << error.what() << "\n";
+    return 1;
+  } catch (const std::bad_alloc&) {
+    // Caught, so the unwinding removes the temporary file beside OUTPUT.
+    err << "dxfcomplete: out of memory\n";
+    return 1;
+  } catch (const std::exception& error) {
     err << "dxfcomplete: " << error.what() << "\n";
     return 1;
   }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 
+#include "dxfcomplete/interrupt.h"
 #include "textio/error.h"
 #include "textio/files.h"
 
@@ -35,6 +36,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 OutputFile::OutputFile(const std::string& output) : name_(output), target_(Target(output)) {
+  buffer_.resize(kBufferSize);  // before the file: running out of memory leaves none behind
   std::random_device random;
   const fs::path folder = target_.parent_path();
   int error = 0;
@@ -51,10 +53,11 @@ OutputFile::OutputFile(const std::string& output) : name_(output), target_(Targe
     textio::Fail("cannot write " + name_ + ": " + std::string(textio::FileErrorMessage(error)));
   }
   std::setvbuf(file_, nullptr, _IONBF, 0);  // the buffer here serves; no second copy
-  buffer_.resize(kBufferSize);
+  RemoveOnSignal(temporary_.c_str());
 }
 
 OutputFile::~OutputFile() {
+  RemoveOnSignal(nullptr);
   if (file_ == nullptr) return;
   std::fclose(file_);
   std::error_code ignored;  // the failure being reported already matters more
@@ -104,6 +107,7 @@ void OutputFile::Commit() {
     fs::remove(temporary_, error);
     FailWrite(renameError);
   }
+  RemoveOnSignal(nullptr);
 }
 
 }  // namespace dxfcomplete
