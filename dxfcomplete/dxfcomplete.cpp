@@ -1,6 +1,9 @@
 // The flow of dxfcomplete, phase by phase.
 #include "dxfcomplete/dxfcomplete.h"
 
+#include <filesystem>
+#include <new>
+
 #include "dxfcomplete/blocks.h"
 #include "dxfcomplete/dxf_writer.h"
 #include "dxfcomplete/entity_copy.h"
@@ -33,8 +36,18 @@ void RefuseOverwriting(const std::string& output, const std::string& input,
   }
 }
 
+// Both passes open INPUT anew: a pipe would be empty the second time and a FIFO would wait.
+void RefuseUnreadableTwice(const std::string& input, const std::string& inputName) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(input, error);
+  if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    textio::Fail("INPUT " + inputName + " is a pipe or a device; it is read twice, so give a file");
+  }
+}
+
 void Complete(const Options& options, std::ostream& warnings) {
   const std::string input = FindInput(options.input);
+  RefuseUnreadableTwice(input, options.input);
   RefuseOverwriting(options.output, input, options.input);
   LayerFile layers;
   if (!options.layers.empty()) {
@@ -73,6 +86,13 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     out.flush();
     return out ? 0 : 1;
   } catch (const textio::RuntimeError& error) {
+    err << "dxfcomplete: " << error.what() << "\n";
+    return 1;
+  } catch (const std::bad_alloc&) {
+    // Caught, so the unwinding removes the temporary file beside OUTPUT.
+    err << "dxfcomplete: out of memory\n";
+    return 1;
+  } catch (const std::exception& error) {
     err << "dxfcomplete: " << error.what() << "\n";
     return 1;
   }

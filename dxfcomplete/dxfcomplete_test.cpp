@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <new>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include "tests/test_support.h"
 
@@ -198,6 +201,73 @@ TEST(Refusal, OutputReachingTheLayerTable) {
   EXPECT_EQ("dxfcomplete: OUTPUT link.ndx is the file tnacadla.ndx that is read\n", run.err);
 }
 
+// Both passes open INPUT again: a pipe or a FIFO is refused at once, never read empty or waited
+// on (timeout turns a wait into a failure).
+TEST(Refusal, InputThatCannotBeReadTwice) {
+  TempDir temp;
+  const std::string entities =
+      "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+  WriteFileBytes("in.dxf", entities);
+  WriteFileBytes("out.dxf", "what was there");
+  ASSERT_EQ(0, RunCommand("mkfifo in.fifo").status);
+  const std::string program = "timeout 10 " + std::string(DXFCOMPLETE_BINARY);
+  const struct {
+    std::string command, input;
+  } cases[] = {
+      {program + " in.fifo out.dxf 2>&1", "in.fifo"},
+      {"cat in.dxf | " + program + " /dev/stdin out.dxf 2>&1", "/dev/stdin"},
+  };
+  for (const auto& bad : cases) {
+    const auto run = RunCommand(bad.command);
+    EXPECT_EQ(1, run.status) << bad.command;
+    EXPECT_EQ("dxfcomplete: INPUT " + bad.input +
+                  " is a pipe or a device; it is read twice, so give a file\n",
+              run.output);
+    EXPECT_EQ("what was there", ReadFileBytes("out.dxf"));
+  }
+  EXPECT_EQ((std::vector<std::string>{"in.dxf", "in.fifo", "out.dxf"}), FileNames("."));
+}
+
+// A stream buffer whose every write fails as fail does.
+class FailingBuffer : public std::streambuf {
+ public:
+  explicit FailingBuffer(std::function<void()> fail) : fail_(std::move(fail)) {}
+
+ protected:
+  int overflow(int) override {
+    fail_();
+    return traits_type::eof();
+  }
+  std::streamsize xsputn(const char*, std::streamsize) override {
+    fail_();
+    return 0;
+  }
+
+ private:
+  std::function<void()> fail_;
+};
+
+// A failure that is not one of the run-time errors is reported too, with exit 1 (and the unwinding
+// that removes a temporary file), not ended by an abort without a word.
+TEST(Refusal, FailuresBeyondTheRunTimeErrors) {
+  const struct {
+    std::function<void()> fail;
+    std::string report;
+  } cases[] = {
+      {[] { throw std::bad_alloc(); }, "dxfcomplete: out of memory\n"},
+      {[] { throw std::length_error("a length beyond all"); },
+       "dxfcomplete: a length beyond all\n"},
+  };
+  for (const auto& failure : cases) {
+    FailingBuffer buffer(failure.fail);
+    std::ostream out(&buffer);
+    out.exceptions(std::ios::badbit);  // the failure goes on out of the write, as it came
+    std::ostringstream err;
+    EXPECT_EQ(1, dxfcomplete::Run({"--help"}, out, err));
+    EXPECT_EQ(failure.report, err.str());
+  }
+}
+
 // A Unix text file is completed as one: every line the program adds ends with LF alone.
 TEST(LineEnds, UnixInputGivesUnixOutput) {
   TempDir temp;
@@ -236,6 +306,47 @@ TEST(Program, AnswersHelpAndVersionOnStdout) {
   EXPECT_NE(0, bad.status);
   EXPECT_EQ("dxfcomplete: give INPUT and OUTPUT (dxfcomplete --help shows the usage)\n",
             bad.output);
+}
+
+// A run ended by SIGINT, SIGTERM or SIGHUP while it writes leaves OUTPUT as it was and no
+// temporary file. Each run is stopped once its temporary file is seen (so before its rename), then
+// signalled and let go on; a run that ends before it is seen is tried again.
+TEST(Program, SignalLeavesOutputAsItWasAndNoTemporaryFile) {
+  TempDir temp;
+  const std::string point = "  0\r\nPOINT\r\n  8\r\nA\r\n 10\r\n1.5\r\n 20\r\n2.5\r\n";
+  std::string big = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+  big.reserve(point.size() * 1000000 + 100);
+  for (int i = 0; i < 1000000; ++i) big += point;
+  big += "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+  WriteFileBytes("big.dxf", big);
+  WriteFileBytes("was.dxf", "what was there");
+  // $1 the program, $2 the signal. A shell starts a program in the background with SIGINT
+  // ignored; env gives it back.
+  WriteFileBytes("stop.sh", R"(for attempt in 1 2 3 4 5 6 7 8 9 10; do
+  cp was.dxf out.dxf
+  env --default-signal=INT "$1" big.dxf out.dxf & pid=$!
+  while ! ls .out.dxf.*.tmp >/dev/null 2>&1 && cmp -s was.dxf out.dxf; do :; done
+  kill -STOP $pid
+  if ls .out.dxf.*.tmp >/dev/null 2>&1; then
+    kill -$2 $pid; kill -CONT $pid; wait $pid; echo $?; exit
+  fi
+  kill -CONT $pid; wait $pid
+done
+echo never caught writing
+)");
+  const struct {
+    std::string name;
+    int status;  // as the shell reports an end by the signal
+  } signals[] = {{"INT", 130}, {"TERM", 143}, {"HUP", 129}};
+  for (const auto& signal : signals) {
+    SCOPED_TRACE(signal.name);
+    const auto run = RunCommand("timeout 120 sh stop.sh '" + std::string(DXFCOMPLETE_BINARY) +
+                                "' " + signal.name + " 2>/dev/null");
+    EXPECT_EQ(std::to_string(signal.status) + "\n", run.output);
+    EXPECT_EQ("what was there", ReadFileBytes("out.dxf"));
+    EXPECT_EQ((std::vector<std::string>{"big.dxf", "out.dxf", "stop.sh", "was.dxf"}),
+              FileNames("."));
+  }
 }
 
 }  // namespace

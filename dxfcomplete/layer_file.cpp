@@ -1,19 +1,20 @@
-// The layer reference table, read by its own small reader: the colours and linetypes it gives
+// The layer reference table, read by sheetcvt's line rules: the colours and linetypes it gives
 // are translated by sheetcvt's built-in tables, so that a layer here looks as sheetcvt meant.
 #include "dxfcomplete/layer_file.h"
 
 #include <cmath>
 
-#include "dxfcomplete/group_reader.h"
 #include "dxfcomplete/names.h"
 #include "sheetcvt/tables.h"
 #include "textio/error.h"
+#include "textio/files.h"
 #include "textio/parse_number.h"
 
 namespace dxfcomplete {
 namespace {
 
 constexpr int kSearchedEntries = 256;  // entries 1 to 256, as sheetcvt looks them up
+constexpr int kChannel = 1;
 
 std::vector<std::string_view> Fields(std::string_view line) {
   std::vector<std::string_view> fields;
@@ -26,25 +27,28 @@ std::vector<std::string_view> Fields(std::string_view line) {
   return fields;
 }
 
-std::string ReadAll(const std::string& path) {
-  InputFile file(path);
-  std::string bytes;
-  char block[65536];
-  while (const std::size_t got = file.Read(block, sizeof block)) bytes.append(block, got);
-  return bytes;
-}
-
 }  // namespace
 
 LayerFile::LayerFile(const std::string& path, const std::string& name) : name_(name) {
-  const std::string bytes = ReadAll(path);
-  std::size_t at = 0;
-  for (int line = 1; at < bytes.size() && line <= kSearchedEntries + 1; ++line) {
-    const std::size_t end = std::min(bytes.find('\n', at), bytes.size());
-    std::string_view text(bytes.data() + at, end - at);
-    at = end + 1;
+  // Read through the channels sheetcvt reads it by, so that CR ends, LF-only files, Ctrl+Z and
+  // NUL give the lines sheetcvt sees.
+  textio::FileChannels files;
+  bool open = false;
+  auto reading = [&](auto&& action) {
+    try {
+      return action();
+    } catch (const textio::RuntimeError& error) {
+      if (!open) textio::Fail("cannot read " + name_ + ": " + error.what());
+      textio::Fail(name_ + " line " + std::to_string(files.LineNumber(kChannel)) + ": " +
+                   error.what());
+    }
+  };
+  reading([&] { files.Open(path, textio::FileMode::kInput, kChannel); });
+  open = true;
+  for (int line = 1; line <= kSearchedEntries + 1; ++line) {
+    if (reading([&] { return files.AtEnd(kChannel); })) break;
+    const std::string_view text = reading([&] { return files.ReadLineView(kChannel); });
     if (line == 1) continue;
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     const std::vector<std::string_view> fields = Fields(text);
     if (fields.size() < 5) {
       textio::Fail(name_ + " line " + std::to_string(line) +

@@ -45,4 +45,42 @@ TEST_F(LayerFileTest, FaultsOfALayerInUse) {
             tarnel_test::FailureOf([] { LayerFile("short.ndx", "short.ndx"); }));
 }
 
+// The table is read by sheetcvt's line rules: whatever its line ends, and with a Ctrl+Z after
+// its last line, it gives the entries it gives with CR LF.
+TEST_F(LayerFileTest, LineEndsAndEndOfFileMarkReadAsCrLf) {
+  const std::string lines[] = {"00 KEY LAYER CLR LT PEN Description", "01 0 MISC 7 A 1 Notes",
+                               "02 LOT LOT-LINE 1 B 3 Lot lines"};
+  auto joined = [&](std::string_view end) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes.append(line).append(end);
+    return bytes;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {{"CR LF", joined("\r\n")},
+               {"CR only", joined("\r")},
+               {"LF only", joined("\n")},
+               {"CR LF and Ctrl+Z", joined("\r\n") + "\x1a"},
+               {"CR only and Ctrl+Z", joined("\r") + "\x1a"},
+               {"no end on the last line", joined("\r\n").substr(0, joined("\r\n").size() - 2)}};
+  for (const auto& table : cases) {
+    SCOPED_TRACE(table.name);
+    tarnel_test::WriteFileBytes("ends.ndx", table.bytes);
+    const LayerFile layers("ends.ndx", "ends.ndx");
+    ASSERT_TRUE(layers.Find("LOT-LINE").has_value());
+    EXPECT_EQ(2, layers.Find("LOT-LINE")->colour);
+    EXPECT_EQ("DOT", layers.Find("LOT-LINE")->linetype);
+    EXPECT_EQ(8, layers.Find("MISC")->colour);
+    EXPECT_FALSE(layers.Find("LAYER").has_value());
+  }
+}
+
+// A fault of the channels names the file and the line it met.
+TEST_F(LayerFileTest, ReadFaultNamesFileAndLine) {
+  tarnel_test::WriteFileBytes("long.ndx", "00 KEY\r\n01 0 " + std::string(40000, 'M') + " 7 A\r\n");
+  const std::string fault = tarnel_test::FailureOf([] { LayerFile("long.ndx", "long.ndx"); });
+  EXPECT_TRUE(fault.starts_with("long.ndx line 2: ")) << fault;
+}
+
 }  // namespace

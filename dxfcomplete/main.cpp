@@ -2,8 +2,10 @@
 #include <iostream>
 
 #include "dxfcomplete/dxfcomplete.h"
+#include "dxfcomplete/interrupt.h"
 
 int main(int argc, char** argv) {
+  dxfcomplete::RemoveTemporaryOnSignals();
   return dxfcomplete::Run(std::vector<std::string>(argv + std::min(argc, 1), argv + argc),
                           std::cout, std::cerr);
 }

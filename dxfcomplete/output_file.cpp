@@ -2,10 +2,13 @@
 // is ever written over.
 #include "dxfcomplete/output_file.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <random>
 
+#include "dxfcomplete/interrupt.h"
 #include "textio/error.h"
 #include "textio/files.h"
 
@@ -33,6 +36,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 OutputFile::OutputFile(const std::string& output) : name_(output), target_(Target(output)) {
+  buffer_.resize(kBufferSize);  // before the file: running out of memory leaves none behind
   std::random_device random;
   const fs::path folder = target_.parent_path();
   int error = 0;
@@ -49,10 +53,11 @@ OutputFile::OutputFile(const std::string& output) : name_(output), target_(Targe
     textio::Fail("cannot write " + name_ + ": " + std::string(textio::FileErrorMessage(error)));
   }
   std::setvbuf(file_, nullptr, _IONBF, 0);  // the buffer here serves; no second copy
-  buffer_.resize(kBufferSize);
+  RemoveOnSignal(temporary_.c_str());
 }
 
 OutputFile::~OutputFile() {
+  RemoveOnSignal(nullptr);
   if (file_ == nullptr) return;
   std::fclose(file_);
   std::error_code ignored;  // the failure being reported already matters more
@@ -87,8 +92,12 @@ void OutputFile::Commit() {
   Flush();
   std::FILE* const file = file_;
   file_ = nullptr;
-  if (std::fclose(file) != 0) {
-    const int closeError = errno;
+  // On the disk before the rename: a crash between them never leaves an empty OUTPUT where a
+  // whole old one stood.
+  const bool synced = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+  const int syncError = errno;
+  if (std::fclose(file) != 0 || !synced) {
+    const int closeError = synced ? errno : syncError;
     fs::remove(temporary_, error);
     FailWrite(closeError);
   }
@@ -98,6 +107,7 @@ void OutputFile::Commit() {
     fs::remove(temporary_, error);
     FailWrite(renameError);
   }
+  RemoveOnSignal(nullptr);
 }
 
 }  // namespace dxfcomplete

@@ -29,8 +29,8 @@ class OutputFile {
       WriteLarge(bytes);
     }
   }
-  // Writes out what is buffered and renames the file to OUTPUT, with the permissions an
-  // existing OUTPUT had.
+  // Writes out what is buffered, waits until it is on the disk, and renames the file to OUTPUT,
+  // with the permissions an existing OUTPUT had.
   void Commit();
 
  private:
