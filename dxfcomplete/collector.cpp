@@ -265,13 +265,29 @@ void Frame::End(std::uint64_t fileEnd) {
     textio::Fail(name_ + " is not a DXF file: it does not begin with a SECTION");
   }
   if (!sawEntities_) textio::Fail(name_ + " holds no ENTITIES section");
-  if (state_ == State::kEntities) {
-    survey_.entitiesEnd = fileEnd;
-  } else {
-    survey_.endsMidLine = false;  // the entities end before the section's end
-  }
+  if (state_ == State::kEntities) survey_.entitiesEnd = fileEnd;
   survey_.whole = state_ == State::kDone;
   if (sawEndsec_) survey_.openSequenceLayer.reset();  // the file's own end stands as it is
+}
+
+std::optional<Group> CutGroup(GroupReader& reader, const Frame& frame, Survey& survey) {
+  const GroupReader::Tail tail = reader.CutTail();
+  if (tail == GroupReader::Tail::kNone) return std::nullopt;
+  const std::string line = std::to_string(reader.TailLine());
+  const std::string next = std::to_string(reader.TailLine() + 1);
+  if (tail == GroupReader::Tail::kPartValue) {
+    const Group& group = reader.TailGroup();
+    // A last line that reads as the entities' ENDSEC ends them, whether or not its line end
+    // was written; outside the entities a file's last line may lack its line end.
+    if (!frame.InEntities() || (group.code == 0 && group.value == "ENDSEC")) {
+      return reader.TakeTail();
+    }
+    survey.dropped = "lines " + line + " and " + next + " (a group code and part of its value)";
+    return std::nullopt;
+  }
+  if (!frame.InEntities()) reader.RefuseTail();
+  survey.dropped = "line " + line + " (a group code, or part of one, without its value)";
+  return std::nullopt;
 }
 
 }  // namespace dxfcomplete

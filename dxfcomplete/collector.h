@@ -107,6 +107,14 @@ class Collector {
   std::uint32_t given_ = 0, usedBeforeGiven_ = 0;
 };
 
+class Frame;
+
+// After the reader's last group: the group whose value line the file's end cut, when it is
+// taken as it stands (the file goes on past its entities, or it is their ENDSEC). Inside the
+// entities a group the end left part-made is dropped and said in survey's dropped; a code
+// line without its value elsewhere is refused as the reader refuses it.
+std::optional<Group> CutGroup(GroupReader& reader, const Frame& frame, Survey& survey);
+
 // The frame: sections and where the entities stand.
 class Frame {
  public:

@@ -135,8 +135,9 @@ TEST(Refusal, BadInputLeavesOutputAsItWas) {
       {"  0\r\nLINE\r\n", "in.dxf is not a DXF file: it does not begin with a SECTION"},
       {"  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\nx8\r\nA\r\n",
        "in.dxf line 7: the group code \"x8\" is not a number"},
-      {"  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n  8\r\n",
-       "in.dxf line 7: the file ends after a group code, without its value"},
+      // An odd number of lines in a file that is not cut off: its entities end.
+      {"  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n  0\r\n",
+       "in.dxf line 9: the file ends after a group code, without its value"},
       {"  0\r\nSECTION\r\n  2\r\nTABLES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n",
        "in.dxf line 3: the file already holds a TABLES section; dxfcomplete completes files that "
        "hold entities only"},
@@ -280,19 +281,52 @@ TEST(LineEnds, UnixInputGivesUnixOutput) {
   EXPECT_TRUE(out.ends_with("  0\nENDSEC\n  0\nEOF\n"));
 }
 
-// A cut-off whose last line lost its line end still gives whole lines after it.
-TEST(CutOff, LastLineWithoutItsEnd) {
-  TempDir temp;
-  WriteFileBytes("in.dxf", "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nPOINT\r\n 10\r\n1.5");
-  const Outcome run = RunWith({"in.dxf", "out.dxf"});
-  EXPECT_EQ(0, run.status);
-  EXPECT_EQ(
-      "dxfcomplete: warning: in.dxf ends at line 8 without the end of its ENTITIES "
-      "section; completed with the entities it holds\n",
-      run.err);
-  EXPECT_TRUE(
-      ReadFileBytes("out.dxf").ends_with("  0\r\nPOINT\r\n 10\r\n1.5\r\n  0\r\nENDSEC\r\n"
-                                         "  0\r\nEOF\r\n"));
+// A file cut off inside its entities keeps the whole groups before its end: a last line
+// without its line end may be the start of any value ("STREET-N" of "STREET-NAMES") and is
+// dropped, and so is a group code left without its value. An entity left without some of its
+// groups is kept as it stands: readers take the groups it lacks at their defaults.
+TEST(CutOff, WholeGroupsBeforeTheEnd) {
+  const std::string head = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+  const std::string text = head + "  0\r\nTEXT\r\n  8\r\nSTREET-NAMES\r\n";
+  const std::string polyline =
+      head + "  0\r\nPOLYLINE\r\n  8\r\nLOTS\r\n 66\r\n     1\r\n  0\r\nVERTEX\r\n  8\r\nLOTS\r\n";
+  const std::string end = "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+  const struct {
+    const char* what;
+    std::string input;
+    int lastLine;          // 0: no warning
+    std::string entities;  // as the completed file ends
+  } cases[] = {
+      {"in the middle of a value", text.substr(0, text.size() - 6), 6, "  0\r\nTEXT\r\n" + end},
+      {"between the value and its line feed", text.substr(0, text.size() - 1), 6,
+       "  0\r\nTEXT\r\n" + end},
+      {"after a group code", head + "  0\r\nTEXT\r\n  8\r\n", 6, "  0\r\nTEXT\r\n" + end},
+      {"in the middle of a group code", head + "  0\r\nTEXT\r\n  ", 6, "  0\r\nTEXT\r\n" + end},
+      {"after a value", text, 8, "STREET-NAMES\r\n" + end},
+      {"inside a POLYLINE, in the middle of a value", polyline + " 10\r\n1", 14,
+       "  0\r\nVERTEX\r\n  8\r\nLOTS\r\n  0\r\nSEQEND\r\n  8\r\nLOTS\r\n" + end},
+      // The entities' ENDSEC is whole without its line end; only the EOF is missing.
+      {"after ENDSEC without its line end", text + "  0\r\nENDSEC", 10, "STREET-NAMES\r\n" + end},
+      {"a whole file whose EOF lacks its line end", text + end.substr(0, end.size() - 2), 0,
+       "STREET-NAMES\r\n" + end},
+  };
+  for (const auto& c : cases) {
+    TempDir temp;
+    WriteFileBytes("in.dxf", c.input);
+    const Outcome run = RunWith({"in.dxf", "out.dxf"});
+    EXPECT_EQ(0, run.status) << c.what;
+    EXPECT_EQ(c.lastLine == 0
+                  ? ""
+                  : "dxfcomplete: warning: in.dxf ends at line " + std::to_string(c.lastLine) +
+                        " without the end of its ENTITIES section; completed with the entities "
+                        "it holds\n",
+              run.err)
+        << c.what;
+    const std::string out = ReadFileBytes("out.dxf");
+    EXPECT_TRUE(out.ends_with(c.entities)) << c.what << ":\n" << out;
+    EXPECT_EQ(std::string::npos, out.find("STREET-N\r")) << c.what;
+    ExpectWholeDrawing("out.dxf", "in.dxf", "");
+  }
 }
 
 TEST(Program, AnswersHelpAndVersionOnStdout) {

@@ -185,7 +185,6 @@ void WriteEntities(const std::string& path, const std::string& name, const Surve
   } else {
     WriteElevatedEntities(path, name, survey, zTag, dxf, warnings);
   }
-  if (survey.endsMidLine) dxf.EndLine();
   if (survey.openSequenceLayer) {
     dxf.Group(0, "SEQEND");
     dxf.Group(8, *survey.openSequenceLayer);

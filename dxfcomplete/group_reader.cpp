@@ -226,6 +226,12 @@ void GroupReader::FailCode(std::string_view codeText, std::int64_t line) const {
                std::string(codeText.substr(0, 40)) + "\" is not a number");
 }
 
+void GroupReader::RefuseTail() const {
+  int code = 0;
+  if (!ParseGroupCode(tailCode_, code)) FailCode(tailCode_, tailGroup_.line);
+  FailValue(tailGroup_.line);
+}
+
 void GroupReader::FailValue(std::int64_t line) const {
   textio::Fail(name_ + " line " + std::to_string(line) +
                ": the file ends after a group code, without its value");

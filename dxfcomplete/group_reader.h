@@ -49,9 +49,11 @@ class GroupReader {
   // of a group code line further on in the file.
   GroupReader(const std::string& path, std::string name, std::uint64_t offset,
               std::int64_t linesBefore);
-  // The next group; false at the end of the file. A code line that is not a whole number, a
-  // file ending after a code line, or a line too long for any DXF file is a run-time error
-  // naming the line. The views hold until the next call.
+  // The next group; false at the end of the file. A code line that is not a whole number, or
+  // a line too long for any DXF file, is a run-time error naming the line. The views hold
+  // until the next call. A last group that the file's end cuts (its value line without a line
+  // end, or no value line at all) is not handed on: Next is false and CutTail tells which, for
+  // the caller to take, drop or refuse.
   bool Next(Group& group);
   // Next for each group in turn, handing it to visit until visit returns false or the file
   // ends. The same groups, faster than calls of Next: the loop keeps its place in
@@ -60,7 +62,22 @@ class GroupReader {
   void ForEach(Visit&& visit);
   // Whether the file's first line ends with a line feed alone: it is then written that way.
   bool EndsLinesWithLineFeed() const { return lineFeedOnly_; }
+  // The lines of the groups handed on.
   std::int64_t LinesRead() const { return line_; }
+  enum class Tail { kNone, kPartValue, kNoValue };
+  Tail CutTail() const { return tail_; }
+  // The group whose value line the file's end cut, taken as it stands: LinesRead counts it.
+  const Group& TakeTail() {
+    line_ += 2;
+    tail_ = Tail::kNone;
+    return tailGroup_;
+  }
+  const Group& TailGroup() const { return tailGroup_; }
+  // The line of the code line of the group that the file's end cut.
+  std::int64_t TailLine() const { return tailGroup_.line; }
+  // A code line left without its value where the file is not cut off: a run-time error, that
+  // of a code that is not a number or of a file ending after a group code.
+  [[noreturn]] void RefuseTail() const;
 
  private:
   // The end of the next line, filling the buffer as needed (the bytes from from are kept, and
@@ -92,6 +109,9 @@ class GroupReader {
   bool atFileEnd_ = false;
   bool lineFeedOnly_ = false;
   std::int64_t line_ = 0;
+  Tail tail_ = Tail::kNone;
+  Group tailGroup_;
+  std::string_view tailCode_;
 };
 
 // ParseGroupCode beyond its common case.
@@ -140,13 +160,24 @@ inline bool GroupReader::Next(Group& group) {
   if (line_ == 0) lineFeedOnly_ = codeEnd < end_ && content(start, codeEnd).size() == codeLength;
   const std::string_view codeText = content(start, codeEnd);
   group.line = line_ + 1;
-  line_ += 2;
+  group.offset = bufferOffset_ + start;
+  if (valueBegin == end_ && atFileEnd_) {
+    tail_ = Tail::kNoValue;
+    tailCode_ = codeText;
+    tailGroup_ = group;
+    begin_ = end_;
+    return false;
+  }
   if (!ParseGroupCode(codeText, group.code)) FailCode(codeText, group.line);
-  if (valueBegin == end_ && atFileEnd_) FailValue(group.line);
   group.value = content(valueBegin, valueEnd);
   begin_ = std::min(valueEnd + 1, end_);
   group.raw = std::string_view(buffer_.data() + start, begin_ - start);
-  group.offset = bufferOffset_ + start;
+  if (valueEnd == end_ && atFileEnd_) {
+    tail_ = Tail::kPartValue;
+    tailGroup_ = group;
+    return false;
+  }
+  line_ += 2;
   return true;
 }
 

@@ -99,8 +99,14 @@ TEST(GroupReader, GroupsAcrossBlocks) {
     ASSERT_EQ(joined.size(), group.offset);
     joined += group.raw;
   }
-  ASSERT_TRUE(reader.Next(group));
+  // The last group, its line end cut, is held back for the caller to take or drop.
+  ASSERT_FALSE(reader.Next(group));
+  ASSERT_EQ(GroupReader::Tail::kPartValue, reader.CutTail());
+  EXPECT_EQ(2 * kGroups, reader.LinesRead());
+  group = reader.TakeTail();
   EXPECT_EQ("EOF", group.value);
+  EXPECT_EQ(2 * kGroups + 1, group.line);
+  EXPECT_EQ(2 * kGroups + 2, reader.LinesRead());
   joined += group.raw;
   EXPECT_FALSE(reader.Next(group));
   EXPECT_EQ(bytes, joined);
@@ -134,7 +140,7 @@ TEST(GroupReader, ForEachAsNext) {
 }
 
 // A bad group code or a line longer than any DXF file holds is refused with its line, deep in
-// the file as on its first line.
+// the file as on its first line; so is a code line left without its value, when refused.
 TEST(GroupReader, RefusesWithTheLine) {
   tarnel_test::TempDir temp;
   std::string good;
@@ -153,6 +159,7 @@ TEST(GroupReader, RefusesWithTheLine) {
     const std::string failure = tarnel_test::FailureOf([] {
       GroupReader reader("x.dxf", "x.dxf");
       reader.ForEach([](const Group&) { return true; });
+      if (reader.CutTail() == GroupReader::Tail::kNoValue) reader.RefuseTail();
     });
     EXPECT_NE(std::string::npos, failure.find(c.message)) << failure;
   }

@@ -3,6 +3,7 @@
 #include "dxfcomplete/survey.h"
 
 #include <algorithm>
+#include <optional>
 #include <thread>
 
 #include "dxfcomplete/collector.h"
@@ -37,9 +38,8 @@ Survey SurveyDrawing(const std::string& path, const std::string& name, std::stri
     Frame frame(survey, name);
     Collector collector(survey, zTag);
     std::uint64_t fileEnd = 0;
-    reader.ForEach([&](const Group& group) {
+    auto visit = [&](const Group& group) {
       fileEnd = group.offset + group.raw.size();
-      survey.endsMidLine = group.raw.back() != '\n';
       if (!frame.Take(group)) {
         // The entities begin: the rest in stretches, when the file holds more than one.
         if (stretchBytes == 0 || !frame.InEntities()) return true;
@@ -50,7 +50,9 @@ Survey SurveyDrawing(const std::string& path, const std::string& name, std::stri
       }
       collector.Collect(group);
       return true;
-    });
+    };
+    reader.ForEach(visit);
+    if (const std::optional<Group> cut = CutGroup(reader, frame, survey)) visit(*cut);
     survey.lineFeedOnly = reader.EndsLinesWithLineFeed();
     if (!inStretches) {
       collector.Finish();

@@ -46,7 +46,10 @@ struct Survey {
   std::int64_t lastLine = 0;
   // A POLYLINE or INSERT whose SEQEND the cut-off took: its layer, for the SEQEND that closes it.
   std::optional<std::string> openSequenceLayer;
-  bool endsMidLine = false;   // a cut-off left its last line without a line end
+  // What a cut-off inside the entities dropped after lastLine, the lines of a group that the
+  // file's end left part-made, such as "line 9 (a group code, or part of one, without its
+  // value)"; empty: nothing.
+  std::string dropped;
   bool lineFeedOnly = false;  // the file ends its lines with a line feed alone
 };
 

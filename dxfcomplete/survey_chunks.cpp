@@ -91,11 +91,10 @@ struct Stretch {
   // The ENDSEC that ends the entities, the stretch's last group: the frame goes on from it.
   std::optional<std::uint64_t> endsec;
   std::int64_t endsecLinesBefore = 0;
-  // A stretch that read to the file's end: its end, its last line, whether it ends mid-line.
+  // A stretch that read to the file's end: its end, its last line kept.
   bool reachedEnd = false;
   std::uint64_t fileEnd = 0;
   std::int64_t lastLine = 0;
-  bool endsMidLine = false;
 };
 
 // Collects the entities that begin in [stretch.begin, next) into stretch, the entity that the
@@ -109,10 +108,10 @@ void Collect(const std::string& path, const std::string& name, std::string_view 
   Collector collector(stretch.survey, zTag, !first);
   collector.StartFrom(coordinates);
   bool started = first, stopped = false;
+  stretch.fileEnd = stretch.begin;  // where a cut-off drops every group of the stretch
   try {
-    reader.ForEach([&](const Group& group) {
+    auto visit = [&](const Group& group) {
       stretch.fileEnd = group.offset + group.raw.size();
-      stretch.endsMidLine = group.raw.back() != '\n';
       if (!started) {
         if (group.code != 0) return true;
         started = true;
@@ -129,7 +128,9 @@ void Collect(const std::string& path, const std::string& name, std::string_view 
       }
       collector.Collect(group);
       return true;
-    });
+    };
+    reader.ForEach(visit);
+    if (const std::optional<Group> cut = CutGroup(reader, frame, stretch.survey)) visit(*cut);
   } catch (...) {
     stretch.failure = std::current_exception();
     return;
@@ -237,12 +238,13 @@ void SurveyFrameAfter(const std::string& path, const std::string& name, std::uin
   GroupReader reader(path, name, offset, linesBefore);
   Frame frame(survey, name, true);
   std::uint64_t fileEnd = 0;
-  reader.ForEach([&](const Group& group) {
+  auto visit = [&](const Group& group) {
     fileEnd = group.offset + group.raw.size();
-    survey.endsMidLine = group.raw.back() != '\n';
     frame.Take(group);  // a second ENTITIES section is refused at its name
     return true;
-  });
+  };
+  reader.ForEach(visit);
+  if (const std::optional<Group> cut = CutGroup(reader, frame, survey)) visit(*cut);
   frame.End(fileEnd);
   survey.lastLine = reader.LinesRead();
 }
@@ -274,7 +276,7 @@ void SurveyEntitiesInStretches(const std::string& path, const std::string& name,
     if (stretch.reachedEnd) {
       survey.entitiesEnd = stretch.fileEnd;
       survey.lastLine = stretch.lastLine;
-      survey.endsMidLine = stretch.endsMidLine;
+      survey.dropped = stretch.survey.dropped;
     }
   }
   Frame(survey, name, true).End(survey.entitiesEnd);  // a file cut off inside its entities

@@ -49,7 +49,7 @@ std::string Describe(std::string_view zTag, std::uint64_t stretchBytes) {
     }
     text << survey.entitiesBegin << '-' << survey.entitiesEnd << " whole " << survey.whole
          << " last " << survey.lastLine << " open " << survey.openSequenceLayer.value_or("-")
-         << " mid " << survey.endsMidLine << " lf " << survey.lineFeedOnly << '\n';
+         << " dropped " << survey.dropped << " lf " << survey.lineFeedOnly << '\n';
   } catch (const textio::RuntimeError& error) {
     text << "failure: " << error.what() << '\n';
   }
@@ -104,6 +104,9 @@ TEST(SurveyInStretches, WhatOnePassGivesWhereverTheBoundsFall) {
   std::string midLine = Lines(cutOff);
   midLine.pop_back();  // the file stops before the line end of the value "10"
   midLine += "\n1.5";
+  // kPoints ends inside an INSERT's ATTRIB, its value "7" cut from "7.5".
+  std::string inAttribs = Lines(Join({kHead, kPoints}));
+  inAttribs.pop_back();
   const Case cases[] = {
       {"points", Lines(Join({kHead, kPoints, kTail})), "ELEV"},
       {"points without z", Lines(Join({kHead, kPoints, kTail})), ""},
@@ -126,7 +129,12 @@ TEST(SurveyInStretches, WhatOnePassGivesWhereverTheBoundsFall) {
       {"cut off", Lines(cutOff), ""},
       {"cut off mid-line", midLine, ""},
       {"a code that is not a number", Lines(Join({kHead, kSheet, {"x1", "2"}, kSheet, kTail})), ""},
-      {"an odd number of lines", Lines(Join({kHead, kSheet, {"0"}})), ""},
+      {"cut off after a group code", Lines(Join({kHead, kSheet, {"0"}})), ""},
+      {"cut off in the middle of a group code", Lines(Join({kHead, kSheet})) + "1", ""},
+      {"cut off inside the attributes", inAttribs, "ELEV"},
+      {"cut off after ENDSEC without its line end", Lines(Join({kHead, kSheet})) + "0\nENDSEC", ""},
+      {"an odd number of lines", Lines(Join({kHead, kSheet, kTail, {"0"}})), ""},
+      {"the last line without its line end", Lines(Join({kHead, kSheet, kTail})) + "999\nend", ""},
       {"a section inside the entities", Lines(Join({kHead, kSheet, {"0", "SECTION"}, kSheet})), ""},
       {"a second entities section", Lines(Join({kHead, kSheet, kTail, kHead, kSheet, kTail})), ""},
       {"after the entities", Lines(Join({kHead, kSheet, {"0", "ENDSEC", "0", "LINE"}})), ""},
