@@ -59,7 +59,9 @@ void Complete(const Options& options, std::ostream& warnings) {
   const Survey survey = SurveyDrawing(input, options.input, options.zFrom);
   if (!survey.whole) {
     warnings << "dxfcomplete: warning: " << options.input << " ends at line " << survey.lastLine
-             << " without the end of its ENTITIES section; completed with the entities it holds\n";
+             << " without the end of its ENTITIES section; completed with the entities it holds";
+    if (!survey.dropped.empty()) warnings << "; " << survey.dropped << " left out";
+    warnings << "\n";
   }
 
   OutputFile output(options.output);

@@ -291,23 +291,31 @@ TEST(CutOff, WholeGroupsBeforeTheEnd) {
   const std::string polyline =
       head + "  0\r\nPOLYLINE\r\n  8\r\nLOTS\r\n 66\r\n     1\r\n  0\r\nVERTEX\r\n  8\r\nLOTS\r\n";
   const std::string end = "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+  const std::string kCodeAndPart = "lines 7 and 8 (a group code and part of its value)";
+  const std::string kCodeAlone = "line 7 (a group code, or part of one, without its value)";
   const struct {
     const char* what;
     std::string input;
     int lastLine;          // 0: no warning
+    std::string dropped;   // what the warning says was left out after lastLine
     std::string entities;  // as the completed file ends
   } cases[] = {
-      {"in the middle of a value", text.substr(0, text.size() - 6), 6, "  0\r\nTEXT\r\n" + end},
-      {"between the value and its line feed", text.substr(0, text.size() - 1), 6,
+      {"in the middle of a value", text.substr(0, text.size() - 6), 6, kCodeAndPart,
        "  0\r\nTEXT\r\n" + end},
-      {"after a group code", head + "  0\r\nTEXT\r\n  8\r\n", 6, "  0\r\nTEXT\r\n" + end},
-      {"in the middle of a group code", head + "  0\r\nTEXT\r\n  ", 6, "  0\r\nTEXT\r\n" + end},
-      {"after a value", text, 8, "STREET-NAMES\r\n" + end},
+      {"between the value and its line feed", text.substr(0, text.size() - 1), 6, kCodeAndPart,
+       "  0\r\nTEXT\r\n" + end},
+      {"after a group code", head + "  0\r\nTEXT\r\n  8\r\n", 6, kCodeAlone,
+       "  0\r\nTEXT\r\n" + end},
+      {"in the middle of a group code", head + "  0\r\nTEXT\r\n  ", 6, kCodeAlone,
+       "  0\r\nTEXT\r\n" + end},
+      {"after a value", text, 8, "", "STREET-NAMES\r\n" + end},
       {"inside a POLYLINE, in the middle of a value", polyline + " 10\r\n1", 14,
+       "lines 15 and 16 (a group code and part of its value)",
        "  0\r\nVERTEX\r\n  8\r\nLOTS\r\n  0\r\nSEQEND\r\n  8\r\nLOTS\r\n" + end},
       // The entities' ENDSEC is whole without its line end; only the EOF is missing.
-      {"after ENDSEC without its line end", text + "  0\r\nENDSEC", 10, "STREET-NAMES\r\n" + end},
-      {"a whole file whose EOF lacks its line end", text + end.substr(0, end.size() - 2), 0,
+      {"after ENDSEC without its line end", text + "  0\r\nENDSEC", 10, "",
+       "STREET-NAMES\r\n" + end},
+      {"a whole file whose EOF lacks its line end", text + end.substr(0, end.size() - 2), 0, "",
        "STREET-NAMES\r\n" + end},
   };
   for (const auto& c : cases) {
@@ -319,7 +327,8 @@ TEST(CutOff, WholeGroupsBeforeTheEnd) {
                   ? ""
                   : "dxfcomplete: warning: in.dxf ends at line " + std::to_string(c.lastLine) +
                         " without the end of its ENTITIES section; completed with the entities "
-                        "it holds\n",
+                        "it holds" +
+                        (c.dropped.empty() ? "" : "; " + c.dropped + " left out") + "\n",
               run.err)
         << c.what;
     const std::string out = ReadFileBytes("out.dxf");
