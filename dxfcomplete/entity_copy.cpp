@@ -19,6 +19,7 @@
 
 #include "dxfcomplete/group_reader.h"
 #include "dxfcomplete/names.h"
+#include "dxfcomplete/stretches.h"
 
 namespace dxfcomplete {
 namespace {
@@ -227,58 +228,6 @@ int ElevateStretch(const std::string& path, const std::string& name, const Surve
   });
   if (insert.Holding()) insert.Release();
   return insert.WithoutTag();
-}
-
-// The line feeds of bytes [begin, end) of the file: how many, and where the first two stand.
-struct FeedCount {
-  std::uint64_t count = 0;
-  std::uint64_t first[2] = {0, 0};
-};
-
-FeedCount CountLineFeeds(const std::string& path, std::uint64_t begin, std::uint64_t end) {
-  FeedCount feeds;
-  InputFile file(path);
-  file.Seek(begin);
-  std::vector<char> block(std::min<std::uint64_t>(kCopyBlock, end - begin));
-  std::size_t found = 0;
-  for (std::uint64_t at = begin; at < end;) {
-    const std::size_t got =
-        file.Read(block.data(), std::min<std::uint64_t>(block.size(), end - at));
-    if (got == 0) break;
-    const char* const data = block.data();
-    for (const char* p = data; found < 2; ++p) {
-      p = static_cast<const char*>(std::memchr(p, '\n', data + got - p));
-      if (p == nullptr) break;
-      feeds.first[found++] = at + (p - data);
-    }
-    feeds.count += std::count(data, data + got, '\n');
-    at += got;
-  }
-  return feeds;
-}
-
-// work(index) for each index below count, on up to threads threads; the first failure, by
-// index, is thrown on.
-template <typename Work>
-void RunInParallel(std::size_t count, unsigned threads, Work&& work) {
-  std::vector<std::exception_ptr> failures(count);
-  std::atomic<std::size_t> next{0};
-  auto run = [&] {
-    for (std::size_t index; (index = next.fetch_add(1)) < count;) {
-      try {
-        work(index);
-      } catch (...) {
-        failures[index] = std::current_exception();
-      }
-    }
-  };
-  std::vector<std::thread> pool;
-  for (unsigned i = 1; i < std::min<std::size_t>(threads, count); ++i) pool.emplace_back(run);
-  run();
-  for (std::thread& thread : pool) thread.join();
-  for (const std::exception_ptr& failure : failures) {
-    if (failure) std::rethrow_exception(failure);
-  }
 }
 
 // The stretches of stretchBytes from the file's start to the entities' end, each read from the

@@ -86,15 +86,15 @@ void OutputFile::WriteLarge(std::string_view bytes) {
 void OutputFile::Commit() {
   std::error_code error;
   const fs::file_status existing = fs::status(target_, error);
-  if (!error && fs::exists(existing)) {
-    fs::permissions(temporary_, existing.permissions(), error);
-  }
+  const bool replacing = !error && fs::exists(existing);
+  if (replacing) fs::permissions(temporary_, existing.permissions(), error);
   Flush();
   std::FILE* const file = file_;
   file_ = nullptr;
-  // On the disk before the rename: a crash between them never leaves an empty OUTPUT where a
-  // whole old one stood.
-  const bool synced = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+  // An OUTPUT that replaces an old one is on the disk before the rename, so a crash between
+  // them never leaves an empty file where a whole old one stood. A new OUTPUT has nothing to
+  // lose, and its run does not wait for the whole drawing to reach the disk.
+  const bool synced = std::fflush(file) == 0 && (!replacing || fsync(fileno(file)) == 0);
   const int syncError = errno;
   if (std::fclose(file) != 0 || !synced) {
     const int closeError = synced ? errno : syncError;

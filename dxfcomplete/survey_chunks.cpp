@@ -17,63 +17,10 @@
 
 #include "dxfcomplete/collector.h"
 #include "dxfcomplete/group_reader.h"
+#include "dxfcomplete/stretches.h"
 
 namespace dxfcomplete {
 namespace {
-
-constexpr std::size_t kReadBytes = std::size_t{1} << 20;
-
-// work(index) for each index below count, on up to threads threads; the first failure, by
-// index, is thrown on.
-template <typename Work>
-void RunInParallel(std::size_t count, unsigned threads, Work&& work) {
-  std::vector<std::exception_ptr> failures(count);
-  std::atomic<std::size_t> next{0};
-  auto run = [&] {
-    for (std::size_t index; (index = next.fetch_add(1)) < count;) {
-      try {
-        work(index);
-      } catch (...) {
-        failures[index] = std::current_exception();
-      }
-    }
-  };
-  std::vector<std::thread> pool;
-  for (unsigned i = 1; i < std::min<std::size_t>(threads, count); ++i) pool.emplace_back(run);
-  run();
-  for (std::thread& thread : pool) thread.join();
-  for (const std::exception_ptr& failure : failures) {
-    if (failure) std::rethrow_exception(failure);
-  }
-}
-
-// The line feeds of bytes [begin, end) of the file: how many, and where the first two stand.
-struct FeedCount {
-  std::uint64_t count = 0;
-  std::uint64_t first[2] = {0, 0};
-};
-
-FeedCount CountFeeds(const std::string& path, std::uint64_t begin, std::uint64_t end) {
-  FeedCount feeds;
-  InputFile file(path);
-  file.Seek(begin);
-  std::vector<char> block(std::min<std::uint64_t>(kReadBytes, end - begin));
-  std::size_t found = 0;
-  for (std::uint64_t at = begin; at < end;) {
-    const std::size_t got =
-        file.Read(block.data(), std::min<std::uint64_t>(block.size(), end - at));
-    if (got == 0) break;
-    const char* const data = block.data();
-    for (const char* p = data; found < 2; ++p) {
-      p = static_cast<const char*>(std::memchr(p, '\n', data + got - p));
-      if (p == nullptr) break;
-      feeds.first[found++] = at + (p - data);
-    }
-    feeds.count += std::count(data, data + got, '\n');
-    at += got;
-  }
-  return feeds;
-}
 
 // One stretch: where it starts and what it collected.
 struct Stretch {
@@ -156,7 +103,7 @@ std::vector<Stretch> PlanStretches(const std::string& path, const EntitiesStart&
   std::vector<FeedCount> feeds(shares);
   RunInParallel(shares, threads, [&](std::size_t index) {
     const std::uint64_t begin = start.offset + index * stretchBytes;
-    feeds[index] = CountFeeds(path, begin, std::min(start.size, begin + stretchBytes));
+    feeds[index] = CountLineFeeds(path, begin, std::min(start.size, begin + stretchBytes));
   });
   std::vector<Stretch> stretches(1);
   stretches[0].begin = start.offset;
