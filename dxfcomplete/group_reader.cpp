@@ -8,10 +8,7 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "textio/byte_mask.h"
 #include "textio/error.h"
 #include "textio/files.h"
 
@@ -25,23 +22,6 @@ constexpr std::size_t kBufferSize = std::size_t{1} << 20;
 constexpr std::size_t kChunk = 64;
 // The stretch of the buffer whose line feeds are indexed at a time: the index stays small.
 constexpr std::size_t kIndexBytes = std::size_t{16} << 10;
-
-// Bit i set when p[i] is a line feed, for the 64 bytes from p.
-std::uint64_t LineFeedMask(const char* p) {
-#if defined(__SSE2__)
-  const __m128i feed = _mm_set1_epi8('\n');
-  auto marks = [&](int at) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-    return static_cast<std::uint64_t>(
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, feed))));
-  };
-  return marks(0) | marks(16) << 16 | marks(32) << 32 | marks(48) << 48;
-#else
-  std::uint64_t mask = 0;
-  for (std::size_t i = 0; i < kChunk; ++i) mask |= std::uint64_t{p[i] == '\n'} << i;
-  return mask;
-#endif
-}
 
 // std::popcount without a target that has the instruction is a library call per mask; this
 // takes the collecting pass on the bench/dxfcomplete sheet from 184 to 177 ms.
@@ -188,7 +168,7 @@ void GroupReader::IndexLineFeeds() {
   const std::size_t to = std::min(end_, indexedTo_ + kIndexBytes);
   std::uint32_t* out = feeds_.data();
   for (std::size_t at = indexedTo_; at < to; at += kChunk) {
-    std::uint64_t mask = LineFeedMask(buffer_.data() + at);
+    std::uint64_t mask = textio::ByteMask(buffer_.data() + at, '\n');
     if (to - at < kChunk) mask &= (std::uint64_t{1} << (to - at)) - 1;
     const int count = CountBits(mask);
     std::uint32_t* write = out;

@@ -15,14 +15,11 @@
 #include <utility>
 
 #include "textio/break_flag.h"
+#include "textio/byte_mask.h"
 #include "textio/dos_names.h"
 #include "textio/error.h"
 #include "textio/failure_detail.h"
 #include "textio/text_operations.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace textio {
 namespace {
@@ -62,7 +59,6 @@ void TakeIndex(ReadWindow& window);
 void SkipLineFeed(Channel& channel);
 void CheckLength(const std::string& line);
 void Append(std::string& line, const char* from, const char* to);
-std::uint64_t ByteMask(const char* p, char byte);
 bool Holds(const char* from, std::size_t size, char byte);
 void CheckBreak();
 
@@ -652,23 +648,6 @@ void CheckLength(const std::string& line) {
 void Append(std::string& line, const char* from, const char* to) {
   if (line.size() + static_cast<std::size_t>(to - from) > kMaxTextLength) Fail(kStringTooLong);
   line.append(from, to);
-}
-
-// Bit i set when p[i] is the byte, for the 64 bytes from p.
-std::uint64_t ByteMask(const char* p, char byte) {
-#if defined(__SSE2__)
-  const __m128i wanted = _mm_set1_epi8(byte);
-  auto marks = [&](int at) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-    return static_cast<std::uint64_t>(
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted))));
-  };
-  return marks(0) | marks(16) << 16 | marks(32) << 32 | marks(48) << 48;
-#else
-  std::uint64_t mask = 0;
-  for (int i = 0; i < 64; ++i) mask |= static_cast<std::uint64_t>(p[i] == byte) << i;
-  return mask;
-#endif
 }
 
 bool Holds(const char* from, std::size_t size, char byte) {
