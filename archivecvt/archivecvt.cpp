@@ -1,0 +1,176 @@
+// The phases of a run: options, DEST and its lock, what an earlier run left, the walk, the
+// files side by side, the manifest, the summary.
+#include "archivecvt/archivecvt.h"
+
+#include <map>
+#include <optional>
+
+#include "archivecvt/commit.h"
+#include "archivecvt/file_job.h"
+#include "archivecvt/manifest.h"
+#include "archivecvt/options.h"
+#include "archivecvt/pool.h"
+#include "archivecvt/progress.h"
+#include "archivecvt/system_files.h"
+#include "archivecvt/system_processes.h"
+#include "archivecvt/walk.h"
+
+namespace archivecvt {
+
+namespace {
+
+constexpr char kWorkName[] = ".archivecvt";
+
+struct Places {
+  std::string source;
+  std::string dest;
+  std::string work;
+  std::optional<FileIdentity> destInsideSource;
+};
+
+bool Inside(const std::string& path, const std::string& folder) {
+  return path == folder || path.compare(0, folder.size() + 1, folder + "/") == 0;
+}
+
+Places FindPlaces(const Options& options) {
+  const auto source = ResolvePath(options.source);
+  const auto sourceStatus = source ? Inspect(*source, true) : std::nullopt;
+  if (!sourceStatus || sourceStatus->type != EntryType::kFolder) {
+    throw Error(options.source + ": no such folder");
+  }
+  // Refused before DEST is made: nothing may be created where the run would write into SOURCE.
+  const auto existing = ResolvePath(options.dest);
+  if (existing && Inside(*source, *existing)) {
+    throw UsageError("DEST " + options.dest + " holds SOURCE: its outputs would land in SOURCE");
+  }
+  MakeFolders(options.dest);
+  Places places{*source, *ResolvePath(options.dest), {}, std::nullopt};
+  if (Inside(places.source, places.dest)) {
+    throw UsageError("DEST " + options.dest + " holds SOURCE: its outputs would land in SOURCE");
+  }
+  places.work = places.dest + "/" + kWorkName;
+  if (Inside(places.dest, places.source))
+    places.destInsideSource = Inspect(places.dest, true)->identity;
+  return places;
+}
+
+// The rows of the manifest and of the journal a stopped or killed run left; what else that run
+// left in the working folder goes.
+std::map<std::string, Row> Recover(const Places& places) {
+  std::map<std::string, Row> rows;
+  for (const std::string& file : {places.dest + "/manifest.csv", places.work + "/journal.csv"}) {
+    if (Inspect(file, false)) ParseRows(ReadWhole(file), rows);
+  }
+  for (const std::string& name : ListFolder(places.work)) {
+    if (name != "lock" && name != "journal.csv") RemoveTree(places.work + "/" + name);
+  }
+  return rows;
+}
+
+struct ArchiveRun {
+  ArchiveRun(const Options& runOptions, std::ostream& output, Places runPlaces)
+      : options(runOptions), out(output), places(std::move(runPlaces)) {}
+
+  const Options& options;
+  std::ostream& out;
+  Places places;
+  Programs programs = FindPrograms();
+  std::map<std::string, Row> previous;
+  std::vector<SourceFile> files;
+  std::vector<Outcome> outcomes;
+
+  void ConvertAll(AppendFile& journal) {
+    const unsigned workers = options.jobs != 0 ? options.jobs : UsableCpus();
+    JobSettings settings{places.dest,   places.work,        &programs, options.timeoutSeconds,
+                         options.force, options.retryFailed};
+    outcomes.assign(files.size(), Outcome{Outcome::What::kStopped, {}});
+    Progress progress(out, IsTerminal(1), files.size());
+    std::vector<std::optional<Row>> before(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const auto found = previous.find(EscapePath(files[i].relative));
+      if (found != previous.end()) before[i] = found->second;
+    }
+    RunPool(
+        files.size(), workers,
+        [&](std::size_t i) { outcomes[i] = DoFile(files[i], before[i], i, settings); },
+        [&](std::size_t i) {
+          if (outcomes[i].what == Outcome::What::kStopped) return;
+          if (outcomes[i].what == Outcome::What::kNewRow)
+            journal.Append(FormatRow(outcomes[i].row));
+          progress.Finished(outcomes[i].row, outcomes[i].what == Outcome::What::kUnchanged);
+        },
+        [&] { progress.Tick(); }, [] { return StopSignal() != 0; });
+    const std::map<std::string, Row> rows = Manifest();
+    std::vector<const Row*> failed;
+    for (const auto& [path, row] : rows) {
+      if (row.status == "failed") failed.push_back(&row);
+    }
+    CommitText(places.dest + "/manifest.csv", places.work + "/manifest.tmp", FormatManifest(rows));
+    RemoveFile(places.work + "/journal.csv");
+    progress.Summary(failed, StopSignal());
+    exitStatus = failed.empty() ? 0 : 1;
+  }
+
+  // A row for every file of the walk: this run's, or, where a stop came first, the last run's.
+  std::map<std::string, Row> Manifest() const {
+    std::map<std::string, Row> rows;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const std::string path = EscapePath(files[i].relative);
+      if (outcomes[i].what != Outcome::What::kStopped) {
+        rows[path] = outcomes[i].row;
+      } else if (const auto found = previous.find(path); found != previous.end()) {
+        rows[path] = found->second;
+      }
+    }
+    return rows;
+  }
+
+  int exitStatus = 0;
+};
+
+int Convert(const Options& options, std::ostream& out, std::ostream& err) {
+  ArchiveRun run(options, out, FindPlaces(options));
+  MakeFolders(run.places.work);
+  FileLock lock(run.places.work + "/lock");
+  if (!lock.Held()) {
+    err << "archivecvt: " << options.dest << ": another archivecvt is converting into it\n";
+    return 1;
+  }
+  run.previous = Recover(run.places);
+  WalkRequest request{run.places.source, run.places.destInsideSource, std::nullopt,
+                      options.settings};
+  if (!options.layers.empty()) {
+    const auto table = ResolvePath(options.layers);
+    if (!table) throw Error(options.layers + ": no such file");
+    request.layersOption = TableFile{*table, options.layers};
+  }
+  run.files = WalkSource(request);
+  AppendFile journal(run.places.work + "/journal.csv");
+  run.ConvertAll(journal);
+  return run.exitStatus;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  try {
+    const Options options = ParseOptions(arguments);
+    if (options.help) {
+      out << kUsage;
+      return 0;
+    }
+    if (options.version) {
+      out << "archivecvt " << TARNEL_VERSION << '\n';
+      return 0;
+    }
+    return Convert(options, out, err);
+  } catch (const UsageError& error) {
+    err << "archivecvt: " << error.what() << " (archivecvt --help shows the usage)\n";
+    return 2;
+  } catch (const Error& error) {
+    err << "archivecvt: " << error.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace archivecvt

@@ -1,0 +1,34 @@
+// What one file of the walk becomes in this run: its row kept from the manifest (unchanged),
+// a new row (converted, failed, skipped), or nothing (a stop signal came first).
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "archivecvt/manifest.h"
+#include "archivecvt/programs.h"
+#include "archivecvt/walk.h"
+
+namespace archivecvt {
+
+struct JobSettings {
+  std::string dest;        // resolved
+  std::string workFolder;  // DEST/.archivecvt
+  const Programs* programs = nullptr;
+  double timeoutSeconds = 60;
+  bool force = false;
+  bool retryFailed = false;
+};
+
+struct Outcome {
+  enum class What { kUnchanged, kNewRow, kStopped } what = What::kNewRow;
+  Row row;
+};
+
+// The file's outcome; previous is its row of the last run, if any. index names its working
+// folder. A file whose size and checksum match its row is not converted again, unless the row
+// failed (--retry-failed), it is forced, or one of its outputs is missing from DEST.
+Outcome DoFile(const SourceFile& file, const std::optional<Row>& previous, std::size_t index,
+               const JobSettings& settings);
+
+}  // namespace archivecvt

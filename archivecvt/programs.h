@@ -1,0 +1,19 @@
+// Where the programs that archivecvt runs are: named by ARCHIVECVT_<NAME> (tests put a fake
+// program there), else beside archivecvt (installed), in the build tree's <name>/ folder beside
+// archivecvt's, or on PATH. A program not found has the empty path.
+#pragma once
+
+#include <string>
+
+namespace archivecvt {
+
+struct Programs {
+  std::string sheetcvt;
+  std::string markcvt;
+  std::string dxfcomplete;
+  std::string pointexport;
+};
+
+Programs FindPrograms();
+
+}  // namespace archivecvt

@@ -1,0 +1,209 @@
+// POSIX processes: posix_spawn (safe beside the worker threads), a pidfd to wait with a timeout
+// and a stop signal at once, and a self-pipe through which signals reach every waiting worker.
+#include "archivecvt/system_processes.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+extern char** environ;
+
+namespace archivecvt {
+
+namespace {
+
+volatile sig_atomic_t stopSignal = 0;
+int stopPipe[2] = {-1, -1};
+
+void NoteStop(int signal) {
+  if (stopSignal == 0) stopSignal = signal;
+  const int saved = errno;
+  const char byte = 1;
+  // The pipe is never read: once written, every poll on it sees it readable.
+  [[maybe_unused]] ssize_t ignored = write(stopPipe[1], &byte, 1);
+  errno = saved;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+std::vector<std::string> Environment(const std::vector<std::string>& set) {
+  std::vector<std::string> result;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    bool replaced = false;
+    for (const std::string& setting : set) {
+      replaced |= text.compare(0, setting.find('=') + 1, setting, 0, setting.find('=') + 1) == 0;
+    }
+    if (!replaced) result.push_back(text);
+  }
+  result.insert(result.end(), set.begin(), set.end());
+  return result;
+}
+
+// Starts the child; its pid, or -1 with the reason in error.
+pid_t Spawn(const ChildRun& run, std::string& error) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, run.folder.c_str());
+  posix_spawn_file_actions_addopen(&actions, 0, run.stdinName.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, run.stdoutName.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, run.stderrName.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none, defaults;
+  sigemptyset(&none);
+  sigemptyset(&defaults);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT}) sigaddset(&defaults, signal);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  std::vector<std::string> argv = run.argv;
+  std::vector<std::string> environment = Environment(run.setEnvironment);
+  pid_t pid = -1;
+  const int status = posix_spawn(&pid, argv[0].c_str(), &actions, &attributes,
+                                 Pointers(argv).data(), Pointers(environment).data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (status != 0) {
+    error = argv[0] + ": " + std::strerror(status);
+    return -1;
+  }
+  return pid;
+}
+
+// Waits until the child ends, the time is up or a stop signal came; true when it ended.
+bool AwaitEnd(pid_t pid, double seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  const int handle = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || stopSignal != 0) break;
+    pollfd watched[2] = {{stopPipe[0], POLLIN, 0}, {handle, POLLIN, 0}};
+    // Without a pidfd (an old kernel) the wait looks again every 10 ms.
+    const int wait = handle >= 0 ? static_cast<int>(std::min<long long>(left.count(), 1000)) : 10;
+    poll(watched, handle >= 0 ? 2 : 1, wait);
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid == pid) {
+      if (handle >= 0) close(handle);
+      return true;
+    }
+  }
+  if (handle >= 0) close(handle);
+  return false;
+}
+
+}  // namespace
+
+ChildResult RunChild(const ChildRun& run) {
+  ChildResult result;
+  if (stopSignal != 0) {
+    result.end = ChildResult::End::kStopped;
+    return result;
+  }
+  const pid_t pid = Spawn(run, result.error);
+  if (pid < 0) {
+    result.end = ChildResult::End::kNotStarted;
+    return result;
+  }
+  const bool ended = AwaitEnd(pid, run.timeoutSeconds);
+  if (!ended) kill(-pid, SIGKILL);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  // Whatever the child left running in its group goes with it.
+  kill(-pid, SIGKILL);
+  if (!ended) {
+    result.end = stopSignal != 0 ? ChildResult::End::kStopped : ChildResult::End::kTimedOut;
+  } else if (WIFSIGNALED(status)) {
+    result.end = ChildResult::End::kSignalled;
+    result.code = WTERMSIG(status);
+  } else {
+    result.code = WEXITSTATUS(status);
+  }
+  return result;
+}
+
+void InstallStopSignals() {
+  if (pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  struct sigaction action {};
+  action.sa_handler = NoteStop;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+}
+
+int StopSignal() { return stopSignal; }
+
+void EndBySignal(int signal) {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigaction(signal, &action, nullptr);
+  raise(signal);
+  _exit(128 + signal);
+}
+
+unsigned UsableCpus() {
+  cpu_set_t set;
+  unsigned cpus = 1;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) cpus = static_cast<unsigned>(CPU_COUNT(&set));
+  // cgroup v2: "max 100000" or "QUOTA PERIOD" in microseconds.
+  std::ifstream quotaFile("/sys/fs/cgroup/cpu.max");
+  std::string quota;
+  double period = 0;
+  if (quotaFile >> quota >> period && quota != "max" && period > 0) {
+    const double allowed = std::ceil(std::stod(quota) / period);
+    if (allowed >= 1 && allowed < cpus) cpus = static_cast<unsigned>(allowed);
+  }
+  return std::max(cpus, 1u);
+}
+
+bool IsTerminal(int descriptor) { return isatty(descriptor) == 1; }
+
+std::string ExecutableFolder() {
+  std::string path(4096, '\0');
+  const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+  if (length <= 0) return ".";
+  path.resize(static_cast<std::size_t>(length));
+  return path.substr(0, path.rfind('/'));
+}
+
+bool IsExecutable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
+
+namespace {
+double Seconds(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+}  // namespace
+
+double OwnCpuSeconds() { return Seconds(RUSAGE_SELF); }
+double ChildrenCpuSeconds() { return Seconds(RUSAGE_CHILDREN); }
+
+}  // namespace archivecvt

@@ -1,0 +1,51 @@
+// Processes and signals as archivecvt uses them: the only place that calls posix_spawn, waitpid,
+// kill, sigaction and sched_getaffinity.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace archivecvt {
+
+// One program run: argv[0] is the program's path; it starts in folder with standard input from
+// the file stdinName and output and errors into the files stdoutName and stderrName (all three
+// names inside folder), the environment of this process plus setEnvironment ("NAME=value").
+struct ChildRun {
+  std::vector<std::string> argv;
+  std::string folder;
+  std::vector<std::string> setEnvironment;
+  std::string stdinName;
+  std::string stdoutName;
+  std::string stderrName;
+  double timeoutSeconds = 60;
+};
+
+struct ChildResult {
+  enum class End { kExited, kSignalled, kTimedOut, kStopped, kNotStarted } end = End::kExited;
+  int code = 0;       // the exit status, or the signal
+  std::string error;  // why it did not start
+};
+
+// Runs the program in a process group of its own and waits for it. At the timeout, or when a
+// stop signal arrives (see InstallStopSignals), the whole group is killed and waited for.
+ChildResult RunChild(const ChildRun& run);
+
+// SIGINT, SIGTERM and SIGHUP no longer end this process: they are noted, and every RunChild
+// then kills its child and returns kStopped.
+void InstallStopSignals();
+// The stop signal that arrived, or 0.
+int StopSignal();
+// Ends this process by the signal, as if it had not been caught, so its parent sees why.
+[[noreturn]] void EndBySignal(int signal);
+
+// The CPUs this process may use: its affinity mask, bounded by the cgroup's cpu.max quota.
+unsigned UsableCpus();
+bool IsTerminal(int descriptor);
+// The folder of this process's executable file.
+std::string ExecutableFolder();
+bool IsExecutable(const std::string& path);
+// Seconds of CPU (user and system) used by this process, and by its waited-for children.
+double OwnCpuSeconds();
+double ChildrenCpuSeconds();
+
+}  // namespace archivecvt
