@@ -249,6 +249,26 @@ class ArchiveTest(unittest.TestCase):
             self.assertEqual("converted", table[path]["status"])
         self.assertEqual([b"lock"], os.listdir(os.path.join(self.dest, b".archivecvt")))
 
+    def test_pointexport_writes_the_point_files_as_data(self):
+        """With a stand-in pointexport that writes its command line: each point file gets its
+        GeoPackage and LandXML under the names the row lists, with the folder's DC_LAYER and
+        the CRS of the settings."""
+        write(os.path.join(self.source, b"office/1991/archivecvt.ini"), b"crs = EPSG:2229\n")
+        stand_in = fake(self.scratch.decode(), "pointexport",
+                        'for last; do :; done\necho "$@" >"$last"\necho "54 points written" >&2')
+        run(self.source, self.dest, env={"ARCHIVECVT_POINTEXPORT": stand_in}, check=1)
+        table = rows(self.dest)
+        row = table["office/1991/falcon/falcon.asc"]
+        self.assertEqual(("converted", "54"), (row["status"], row["counts"]))
+        self.assertEqual("office/1991/falcon/falcon.asc.gpkg;office/1991/falcon/falcon.asc.xml",
+                         row["outputs"])
+        with open(os.path.join(self.dest, b"office/1991/falcon/falcon.asc.xml")) as file:
+            self.assertEqual("--dc-layer DC_LAYER --crs EPSG:2229 POINTS.ASC POINTS.XML\n",
+                             file.read())
+        self.assertEqual(4, len(table["loose/points.txt"]["outputs"].split(";")))
+        with open(os.path.join(self.dest, b"loose/points.txt.gpkg")) as file:
+            self.assertEqual("POINTS.TXT POINTS.GPKG\n", file.read())  # no DC_LAYER above
+
     def stopped_then_resumed(self, stop):
         """A run stopped half-way by stop(process), then run again, against one whole run."""
         whole = os.path.join(self.scratch, b"whole")

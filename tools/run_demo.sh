@@ -6,7 +6,10 @@
 # each completed drawing where ezdxf and matplotlib are installed. Stops at the first program
 # that fails, and says which.
 #
-#   run_demo.sh [--no-previews] EXAMPLES_DIR OUTPUT_DIR SHEETCVT MARKCVT AREACUT DXFCOMPLETE
+#   run_demo.sh [--no-previews] EXAMPLES_DIR OUTPUT_DIR SHEETCVT MARKCVT AREACUT DXFCOMPLETE [ARCHIVECVT]
+#
+# With ARCHIVECVT, last, the whole of EXAMPLES_DIR is converted as an archive into
+# OUTPUT_DIR/archive.
 set -euo pipefail
 
 previews=1
@@ -14,8 +17,8 @@ if [[ ${1-} == --no-previews ]]; then
   previews=0
   shift
 fi
-if (($# != 6)); then
-  echo "usage: $0 [--no-previews] EXAMPLES_DIR OUTPUT_DIR SHEETCVT MARKCVT AREACUT DXFCOMPLETE" >&2
+if (($# != 6 && $# != 7)); then
+  echo "usage: $0 [--no-previews] EXAMPLES_DIR OUTPUT_DIR SHEETCVT MARKCVT AREACUT DXFCOMPLETE [ARCHIVECVT]" >&2
   exit 2
 fi
 absolute() { if [[ $1 == /* ]]; then echo "$1"; else echo "$PWD/$1"; fi; }
@@ -27,6 +30,7 @@ sheetcvt=$(absolute "$3")
 markcvt=$(absolute "$4")
 areacut=$(absolute "$5")
 dxfcomplete=$(absolute "$6")
+archivecvt=$(if (($# == 7)); then absolute "$7"; fi)
 
 cd "$output"
 # Results of an earlier run must not pass for this one's.
@@ -91,6 +95,12 @@ run dxfcomplete-sheet.log "$dxfcomplete" --layers tnacadla.ndx --scale 50 sheet.
 run dxfcomplete-points.log "$dxfcomplete" --scale 50 --z-from ELEV points.dxf POINTS-COMPLETE.DXF
 written SHEET-COMPLETE.DXF POINTS-COMPLETE.DXF
 
+if [[ -n $archivecvt ]]; then
+  echo "archivecvt: the whole of examples/ as an archive, into archive/ (manifest: archive/manifest.csv)"
+  run archivecvt.log "$archivecvt" "$examples" archive
+  written archive/manifest.csv archive/falcon.txf.dxf archive/falcon.txt.dxf archive/falcon.txt.prn
+fi
+
 previewed=0
 if ((previews)); then
   python=""
@@ -130,6 +140,9 @@ The sample job is converted, in $output:
                the two DXF files as whole drawings, to open in any CAD program or GIS; the
                points at their elevations (messages: dxfcomplete-*.log)
 EOF
+if [[ -n $archivecvt ]]; then
+  echo "  archive/     the sample job converted as an archive by archivecvt, with manifest.csv"
+fi
 if ((previewed)); then
   echo "  sheet.png, points.png  previews of the two completed drawings"
 fi
