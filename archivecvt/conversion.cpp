@@ -151,8 +151,13 @@ std::string RunSteps(const ConversionRequest& request, const Plan& plan, const N
   for (std::size_t index = 0; index < plan.steps.size(); ++index) {
     const Step& step = plan.steps[index];
     const std::string prefix = "step" + std::to_string(index);
-    WriteNewFile(request.workFolder + "/" + prefix + ".keys", step.keys);
-    ChildRun run{{step.program},  request.workFolder, step.environment,      prefix + ".keys",
+    // Standard input is the review's keys, or nothing: a program that asks must not wait.
+    std::string input = "/dev/null";
+    if (!step.keys.empty()) {
+      input = prefix + ".keys";
+      WriteNewFile(request.workFolder + "/" + input, step.keys);
+    }
+    ChildRun run{{step.program},  request.workFolder, step.environment,      input,
                  prefix + ".out", prefix + ".err",    request.timeoutSeconds};
     run.argv.insert(run.argv.end(), step.arguments.begin(), step.arguments.end());
     const ChildResult result = RunChild(run);

@@ -75,19 +75,20 @@ Outcome DoFile(const SourceFile& file, const std::optional<Row>& previous, std::
     return Compared(outcome, previous);
   }
   try {
-    const CopyResult hash = HashFile(file.path);
-    row.size = hash.size;
-    row.sha256 = hash.sha256;
-    if (!IsConvertible(file.kind)) {
-      row.reason = NotConverted(file.kind);
-      return Compared(outcome, previous);
+    if (IsConvertible(file.kind))
+      row.reason = CheckStart(file.kind, ReadStart(file.path, kStartBytes));
+    // A file to convert with no row to compare is hashed as it is copied, once.
+    if (!IsConvertible(file.kind) || !row.reason.empty() || (previous && !settings.force)) {
+      const CopyResult hash = HashFile(file.path);
+      row.size = hash.size;
+      row.sha256 = hash.sha256;
     }
-    row.reason = CheckStart(file.kind, ReadStart(file.path, kStartBytes));
   } catch (const Error& error) {
     row.status = "failed";
     row.reason = error.what();
     return Compared(outcome, previous);
   }
+  if (!IsConvertible(file.kind)) row.reason = NotConverted(file.kind);
   if (!row.reason.empty()) return Compared(outcome, previous);
   if (Unchanged(file, row, previous, settings)) {
     outcome.what = Outcome::What::kUnchanged;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "archivecvt/system_processes.h"
+
 namespace archivecvt {
 
 namespace {
@@ -80,8 +82,9 @@ void Progress::Summary(const std::vector<const Row*>& failed, int stopSignal) {
   if (stopSignal == 0 && done_ == unchanged_) {
     out_ << "Nothing to convert: all " << total_ << " files are as the manifest has them.\n";
   }
-  char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%.1f s", elapsed);
+  char seconds[96];
+  std::snprintf(seconds, sizeof seconds, "%.1f s (CPU: archivecvt %.2f s, its programs %.2f s)",
+                elapsed, OwnCpuSeconds(), ChildrenCpuSeconds());
   out_ << converted_ << " converted, " << failed.size() << " failed, " << skipped_ << " skipped, "
        << unchanged_ << " unchanged, in " << seconds << '\n';
   for (const Row* row : failed) out_ << "  failed: " << row->path << ": " << row->reason << '\n';

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "archivecvt/sha256.h"
 
@@ -90,25 +91,33 @@ std::optional<std::string> ResolvePath(const std::string& path) {
   return result;
 }
 
+// Each worker thread reads through one buffer of its own: a fresh one for every file would
+// cost the pages' faults and zeroing at each read, most of a small conversion's own time.
+namespace {
+std::string& ReadBuffer() {
+  thread_local std::string buffer(1 << 16, '\0');
+  return buffer;
+}
+}  // namespace
+
 std::string ReadStart(const std::string& path, std::size_t maxBytes) {
   Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (file.value < 0) Fail("cannot open", path);
-  std::string bytes(maxBytes, '\0');
-  std::size_t used = 0;
-  while (used < maxBytes) {
-    const ssize_t got = read(file.value, bytes.data() + used, maxBytes - used);
+  std::string& buffer = ReadBuffer();
+  std::string bytes;
+  while (bytes.size() < maxBytes) {
+    const ssize_t got =
+        read(file.value, buffer.data(), std::min(buffer.size(), maxBytes - bytes.size()));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) Fail("cannot read", path);
     if (got == 0) break;
-    used += static_cast<std::size_t>(got);
+    bytes.append(buffer.data(), static_cast<std::size_t>(got));
   }
-  bytes.resize(used);
   return bytes;
 }
 
 std::string ReadWhole(const std::string& path) {
-  const auto status = Inspect(path, true);
-  return ReadStart(path, status ? static_cast<std::size_t>(status->size) + 1 : 0);
+  return ReadStart(path, std::numeric_limits<std::size_t>::max());
 }
 
 CopyResult HashFile(const std::string& path, const std::string& copyTo) {
@@ -123,7 +132,7 @@ CopyResult HashFile(const std::string& path, const std::string& copyTo) {
   if (!copyTo.empty() && output.value < 0) Fail("cannot create", copyTo);
   Sha256 hasher;
   CopyResult result;
-  std::string buffer(1 << 16, '\0');
+  std::string& buffer = ReadBuffer();
   for (;;) {
     const ssize_t got = read(input.value, buffer.data(), buffer.size());
     if (got < 0 && errno == EINTR) continue;
