@@ -23,13 +23,6 @@ using tarnel_test::ReadFileBytes;
 using tarnel_test::TempDir;
 using tarnel_test::WriteFileBytes;
 
-void ReadWhole(FileChannels& files, std::string_view name) {
-  files.Open(name, FileMode::kInput, 1);
-  std::string line;
-  while (!files.AtEnd(1)) files.ReadLine(1, line);
-  files.Close(1);
-}
-
 TEST(PrinterFile, AFileTheRunHasReadIsRefusedUntouched) {
   TempDir dir;
   WriteFileBytes("falcon.txt", "PT,NORTH\r\n");
