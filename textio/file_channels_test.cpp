@@ -21,15 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 using tarnel_test::FailureOf;
 using tarnel_test::ReadFileBytes;
+using tarnel_test::ReadWholeChannel;
 using tarnel_test::TempDir;
 using tarnel_test::WriteFileBytes;
-
-void ReadWhole(FileChannels& files, std::string_view name) {
-  files.Open(name, FileMode::kInput, 1);
-  std::string line;
-  while (!files.AtEnd(1)) files.ReadLine(1, line);
-  files.Close(1);
-}
 
 TEST(FileModes, WritingAppendingAndTheirErrors) {
   TempDir dir;
@@ -142,7 +136,7 @@ TEST(FileOpening, NoOutputReachesAFileReadInThisRunByAnyName) {
   fs::create_symlink("table.ndx", "link.ndx");
   fs::create_hard_link("table.ndx", "hard.ndx");
   FileChannels files;
-  ReadWhole(files, "table.ndx");  // closed again, as every pass closes its files
+  ReadWholeChannel(files, "table.ndx");  // closed again, as every pass closes its files
   for (const char* name :
        {"table.ndx", "TABLE.NDX", ".\\TABLE.NDX", "sub/../table.ndx", "link.ndx", "HARD.NDX"}) {
     for (FileMode mode : {FileMode::kOutput, FileMode::kAppend}) {
@@ -151,7 +145,7 @@ TEST(FileOpening, NoOutputReachesAFileReadInThisRunByAnyName) {
   }
   EXPECT_EQ("1,2\r\n", ReadFileBytes("table.ndx"));
   // Reading it again is fine, and so is writing a file the run has only written.
-  ReadWhole(files, "LINK.NDX");
+  ReadWholeChannel(files, "LINK.NDX");
   files.Open("out.dxf", FileMode::kOutput, 2);
   files.Write(2, "new");
   files.Close(2);
@@ -168,7 +162,7 @@ TEST(FileOpening, ANameSwappedDuringTheOpenNeverEmptiesTheSource) {
   WriteFileBytes("source.txf", source);
   WriteFileBytes("scratch.dxf", "");
   FileChannels files;
-  ReadWhole(files, "source.txf");
+  ReadWholeChannel(files, "source.txf");
   fs::create_symlink("scratch.dxf", "out.dxf");
   std::atomic<bool> stop = false;
   std::thread swapper([&] {
@@ -220,7 +214,7 @@ TEST(ExistenceTest, CreatesOnlyInTheFolderNamedAndSaysWhatToDelete) {
   EXPECT_EQ("Path not found", FailureOf([&] { files.OpenForExistenceTest("nodir/a.txf", 1); }));
   EXPECT_EQ("Path/File access error", FailureOf([&] { files.OpenForExistenceTest(".", 1); }));
   // It writes nothing, so a file the run has read may be tested.
-  ReadWhole(files, "data.txf");
+  ReadWholeChannel(files, "data.txf");
   EXPECT_EQ(Existence::kHoldsData, files.OpenForExistenceTest("data.txf", 1));
 }
 

@@ -20,15 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 using tarnel_test::FailureOf;
 using tarnel_test::ReadFileBytes;
+using tarnel_test::ReadWholeChannel;
 using tarnel_test::TempDir;
 using tarnel_test::WriteFileBytes;
-
-void ReadWhole(FileChannels& files, std::string_view name) {
-  files.Open(name, FileMode::kInput, 1);
-  std::string line;
-  while (!files.AtEnd(1)) files.ReadLine(1, line);
-  files.Close(1);
-}
 
 TEST(RunLock, ASecondHolderIsRefusedAndTheFileKept) {
   TempDir dir;
@@ -43,7 +37,7 @@ TEST(RunLock, ASecondHolderIsRefusedAndTheFileKept) {
     first.Open("entity.sub", FileMode::kOutput, 2);
     first.Write(2, "LN:\r\n");
     first.CloseAll();
-    ReadWhole(first, "entity.sub");
+    ReadWholeChannel(first, "entity.sub");
   }
   FileChannels later;  // the first run is over
   later.LockFile("entity.sub");

@@ -15,7 +15,10 @@ TEST(StandardDescriptors, AClosedOneIsTheNullDeviceAndNoFileTakesItsPlace) {
     const auto run =
         tarnel_test::RunCommand(std::string(STANDARD_DESCRIPTORS_PROBE) + " " + closing);
     EXPECT_EQ(0, run.status);
-    EXPECT_EQ("descriptor 3\n", tarnel_test::ReadFileBytes("probe.out"));
+    // Past the standard three; a test runner may leave more of its own open.
+    const std::string opened = tarnel_test::ReadFileBytes("probe.out");
+    ASSERT_TRUE(opened.starts_with("descriptor ")) << opened;
+    EXPECT_GE(std::stoi(opened.substr(11)), 3) << opened;
   }
 }
 
