@@ -12,8 +12,8 @@
 #include "dxfcomplete/output_file.h"
 #include "dxfcomplete/survey.h"
 #include "dxfcomplete/tables.h"
-#include "textio/error.h"
 #include "textio/dos_names.h"
+#include "textio/error.h"
 
 namespace dxfcomplete {
 namespace {
