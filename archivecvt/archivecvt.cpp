@@ -154,14 +154,9 @@ int Convert(const Options& options, std::ostream& out, std::ostream& err) {
 
 int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   try {
-    const Options options = ParseOptions(arguments);
-    if (options.help) {
-      out << kUsage;
-      return 0;
-    }
-    if (options.version) {
-      out << "archivecvt " << TARNEL_VERSION << '\n';
-      return 0;
+    Options options;
+    if (const std::optional<int> status = ParseOptions(arguments, options, out, err)) {
+      return *status;
     }
     return Convert(options, out, err);
   } catch (const UsageError& error) {

@@ -1,7 +1,7 @@
 // CLI11 parses; the settings go through ApplySetting, the same check as archivecvt.ini's lines.
 #include "archivecvt/options.h"
 
-#include <CLI/CLI.hpp>
+#include "cli/command.h"
 
 namespace archivecvt {
 
@@ -31,59 +31,34 @@ const char kUsage[] =
     "An archivecvt.ini (key = value lines, # comments) in a folder sets scale, leroy,\n"
     "digits, default-layer, height-mode and crs for that folder and below.\n";
 
-namespace {
-
-void Setting(CLI::App& app, const char* name, const char* key,
-             std::vector<std::pair<std::string, std::string>>& given) {
-  app.add_option_function<std::string>(
-      name, [&given, key](const std::string& value) { given.emplace_back(key, value); });
-}
-
-}  // namespace
-
-Options ParseOptions(const std::vector<std::string>& arguments) {
-  Options options;
-  CLI::App app("archivecvt");
-  app.set_help_flag();
-  bool help = false;
-  bool version = false;
-  app.add_flag("-h,--help", help);
-  app.add_flag("--version", version);
+std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Options& options,
+                                std::ostream& out, std::ostream& err) {
+  CLI::App app("", "archivecvt");
+  cli::AddStandardFlags(app);
   app.add_option("-j,--jobs", options.jobs)->check(CLI::Range(1u, 4096u));
   app.add_option("--timeout", options.timeoutSeconds)->check(CLI::PositiveNumber);
   app.add_flag("--force", options.force);
   app.add_flag("--retry-failed", options.retryFailed);
   app.add_option("--layers", options.layers);
   std::vector<std::pair<std::string, std::string>> given;
-  Setting(app, "--scale", "scale", given);
-  Setting(app, "--leroy", "leroy", given);
-  Setting(app, "--digits", "digits", given);
-  Setting(app, "--default-layer", "default-layer", given);
-  Setting(app, "--height-mode", "height-mode", given);
-  Setting(app, "--crs", "crs", given);
+  for (const char* key : {"scale", "leroy", "digits", "default-layer", "height-mode", "crs"}) {
+    app.add_option_function<std::string>(
+        std::string("--") + key,
+        [&given, key](const std::string& value) { given.emplace_back(key, value); });
+  }
   std::vector<std::string> names;
   app.add_option("names", names);
-  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
-  try {
-    app.parse(reversed);
-  } catch (const CLI::ParseError& error) {
-    // --help or --version beside a mistake still answers them, as the other commands do.
-    if (!help && !version) throw UsageError(error.what());
-  }
-  if (help || version) {
-    Options request;
-    (help ? request.help : request.version) = true;
-    return request;
-  }
-  for (const auto& [key, value] : given) {
-    if (std::string refused = ApplySetting(options.settings, key, value); !refused.empty()) {
-      throw UsageError("--" + key + ": " + refused);
+  app.callback([&] {
+    for (const auto& [key, value] : given) {
+      if (std::string refused = ApplySetting(options.settings, key, value); !refused.empty()) {
+        cli::Misuse("--" + key + ": " + refused);
+      }
     }
-  }
-  if (names.size() != 2) throw UsageError("give SOURCE and DEST, two folders");
-  options.source = names[0];
-  options.dest = names[1];
-  return options;
+    if (names.size() != 2) cli::Misuse("give SOURCE and DEST, two folders");
+    options.source = names[0];
+    options.dest = names[1];
+  });
+  return cli::Parse(app, arguments, kUsage, out, err);
 }
 
 }  // namespace archivecvt

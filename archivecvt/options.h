@@ -1,6 +1,8 @@
 // archivecvt's command line: options, then SOURCE and DEST.
 #pragma once
 
+#include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,8 +12,6 @@
 namespace archivecvt {
 
 struct Options {
-  bool help = false;
-  bool version = false;
   unsigned jobs = 0;  // 0: the CPUs this process may use
   double timeoutSeconds = 60;
   bool force = false;
@@ -22,10 +22,12 @@ struct Options {
   std::string dest;
 };
 
-// The options of the arguments (the program name not among them). Bad usage throws UsageError
-// saying what is wrong; --help and --version ask for nothing else.
-Options ParseOptions(const std::vector<std::string>& arguments);
+// Fills options from the arguments (the program name not among them). nullopt: the run goes
+// on; else the exit status after --help, --version (0) or a misuse (2), as cli::Parse has it.
+std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Options& options,
+                                std::ostream& out, std::ostream& err);
 
+// A misuse found after the options were read (DEST holding SOURCE): said as cli's misuses are.
 class UsageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
