@@ -54,6 +54,13 @@ Places FindPlaces(const Options& options) {
   return places;
 }
 
+// The working folders go; the lock and the journal stay.
+void RemoveLeftovers(const Places& places) {
+  for (const std::string& name : ListFolder(places.work)) {
+    if (name != "lock" && name != "journal.csv") RemoveTree(places.work + "/" + name);
+  }
+}
+
 // The rows of the manifest and of the journal a stopped or killed run left; what else that run
 // left in the working folder goes.
 std::map<std::string, Row> Recover(const Places& places) {
@@ -61,9 +68,7 @@ std::map<std::string, Row> Recover(const Places& places) {
   for (const std::string& file : {places.dest + "/manifest.csv", places.work + "/journal.csv"}) {
     if (Inspect(file, false)) ParseRows(ReadWhole(file), rows);
   }
-  for (const std::string& name : ListFolder(places.work)) {
-    if (name != "lock" && name != "journal.csv") RemoveTree(places.work + "/" + name);
-  }
+  RemoveLeftovers(places);
   return rows;
 }
 
@@ -92,7 +97,9 @@ struct ArchiveRun {
     }
     RunPool(
         files.size(), workers,
-        [&](std::size_t i) { outcomes[i] = DoFile(files[i], before[i], i, settings); },
+        [&](std::size_t i, unsigned worker) {
+          outcomes[i] = DoFile(files[i], before[i], worker, settings);
+        },
         [&](std::size_t i) {
           if (outcomes[i].what == Outcome::What::kStopped) return;
           if (outcomes[i].what == Outcome::What::kNewRow)
@@ -100,6 +107,7 @@ struct ArchiveRun {
           progress.Finished(outcomes[i].row, outcomes[i].what == Outcome::What::kUnchanged);
         },
         [&] { progress.Tick(); }, [] { return StopSignal() != 0; });
+    RemoveLeftovers(places);
     const std::map<std::string, Row> rows = Manifest();
     std::vector<const Row*> failed;
     for (const auto& [path, row] : rows) {

@@ -110,7 +110,6 @@ Plan PlanOf(const SourceFile& file, const Programs& programs) {
 // The working folder's files, from the archive: the source and the tables that apply.
 NameMap Prepare(const ConversionRequest& request, const Plan& plan, Row& row) {
   const SourceFile& file = *request.file;
-  MakeFolders(request.workFolder);
   const CopyResult copy = HashFile(file.path, request.workFolder + "/" + plan.sourceName);
   row.size = copy.size;
   row.sha256 = copy.sha256;
@@ -225,14 +224,14 @@ Conversion Convert(const ConversionRequest& request) {
   row.kind = KindWord(file.kind);
   const Plan plan = PlanOf(file, *request.programs);
   try {
-    RemoveTree(request.workFolder);
+    EmptyFolder(request.workFolder);
     const NameMap names = Prepare(request, plan, row);
     std::string pointexportErrors;
     row.reason = plan.refusal.empty()
                      ? RunSteps(request, plan, names, conversion.stopped, pointexportErrors)
                      : plan.refusal;
     if (conversion.stopped) {
-      RemoveTree(request.workFolder);
+      EmptyFolder(request.workFolder);
       return conversion;
     }
     if (row.reason.empty()) {
@@ -246,7 +245,7 @@ Conversion Convert(const ConversionRequest& request) {
     row.reason = error.what();
     row.outputs.clear();
   }
-  RemoveTree(request.workFolder);
+  EmptyFolder(request.workFolder);
   row.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   return conversion;
 }

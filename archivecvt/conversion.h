@@ -12,7 +12,7 @@ namespace archivecvt {
 
 struct ConversionRequest {
   const SourceFile* file = nullptr;
-  std::string workFolder;  // made here, removed at the end whatever happens
+  std::string workFolder;  // made or emptied here, emptied at the end whatever happens
   std::string destFolder;  // DEST's mirror of the file's folder
   std::string destShown;   // that folder relative to DEST, escaped ("" at the top)
   const Programs* programs = nullptr;

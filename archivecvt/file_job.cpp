@@ -58,7 +58,7 @@ Outcome Compared(Outcome outcome, const std::optional<Row>& previous) {
 
 }  // namespace
 
-Outcome DoFile(const SourceFile& file, const std::optional<Row>& previous, std::size_t index,
+Outcome DoFile(const SourceFile& file, const std::optional<Row>& previous, unsigned worker,
                const JobSettings& settings) {
   Outcome outcome;
   Row& row = outcome.row;
@@ -97,7 +97,7 @@ Outcome DoFile(const SourceFile& file, const std::optional<Row>& previous, std::
   }
   const std::string folder = Folder(file.relative);
   ConversionRequest request{&file,
-                            settings.workFolder + "/w" + std::to_string(index),
+                            settings.workFolder + "/w" + std::to_string(worker),
                             folder.empty() ? settings.dest : settings.dest + "/" + folder,
                             EscapePath(folder),
                             settings.programs,

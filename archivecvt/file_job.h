@@ -25,10 +25,12 @@ struct Outcome {
   Row row;
 };
 
-// The file's outcome; previous is its row of the last run, if any. index names its working
-// folder. A file whose size and checksum match its row is not converted again, unless the row
-// failed (--retry-failed), it is forced, or one of its outputs is missing from DEST.
-Outcome DoFile(const SourceFile& file, const std::optional<Row>& previous, std::size_t index,
+// The file's outcome; previous is its row of the last run, if any. worker names the working
+// folder, one for each worker: made once, emptied after each file, so that no file system pays
+// for a folder made and removed per file. A file whose size and checksum match its row is not
+// converted again, unless the row failed (--retry-failed), it is forced, or one of its outputs is
+// missing from DEST.
+Outcome DoFile(const SourceFile& file, const std::optional<Row>& previous, unsigned worker,
                const JobSettings& settings);
 
 }  // namespace archivecvt

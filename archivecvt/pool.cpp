@@ -11,7 +11,8 @@
 
 namespace archivecvt {
 
-void RunPool(std::size_t count, unsigned workers, const std::function<void(std::size_t)>& work,
+void RunPool(std::size_t count, unsigned workers,
+             const std::function<void(std::size_t, unsigned)>& work,
              const std::function<void(std::size_t)>& done, const std::function<void()>& idle,
              const std::function<bool()>& stop) {
   std::atomic<std::size_t> next{0};
@@ -23,9 +24,9 @@ void RunPool(std::size_t count, unsigned workers, const std::function<void(std::
   const unsigned threadCount = static_cast<unsigned>(std::min<std::size_t>(workers, count));
   for (unsigned t = 0; t < threadCount; ++t) {
     ++running;
-    threads.emplace_back([&] {
+    threads.emplace_back([&, t] {
       for (std::size_t index; !stop() && (index = next++) < count;) {
-        work(index);
+        work(index, t);
         std::lock_guard<std::mutex> guard(lock);
         finished.push_back(index);
         finishedSignal.notify_one();

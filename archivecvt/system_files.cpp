@@ -179,6 +179,11 @@ void RemoveTree(const std::string& path) {
   RemoveFile(path);
 }
 
+void EmptyFolder(const std::string& path) {
+  if (!Inspect(path, false)) return MakeFolders(path);
+  for (const std::string& name : ListFolder(path)) RemoveTree(path + "/" + name);
+}
+
 void RemoveFile(const std::string& path) {
   if (unlink(path.c_str()) != 0 && errno != ENOENT) Fail("cannot remove", path);
 }

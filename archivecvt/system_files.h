@@ -59,6 +59,8 @@ void MakeFolders(const std::string& path);
 // followed.
 void RemoveTree(const std::string& path);
 void RemoveFile(const std::string& path);
+// Makes path a folder with nothing in it: made where missing, emptied where it holds files.
+void EmptyFolder(const std::string& path);
 void RenameFile(const std::string& from, const std::string& to);
 
 // A file held open to append whole lines: each Append reaches the file at once, so a run that
