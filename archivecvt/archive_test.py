@@ -70,6 +70,7 @@ def make_archive(root):
         b"office/1992/scaled/falcon.txf": sheet,
         b"loose/no-table.txf": sheet,
         b"loose/points.txt": points,
+        b".archivecvt/points.txt": points,
     }
     for path, data in files.items():
         write(os.path.join(root, path), data)
@@ -155,7 +156,8 @@ class ArchiveTest(unittest.TestCase):
         table = rows(self.dest)
         self.assertEqual(sorted(table), list(table), "rows are sorted by path")
         expected = {p.decode("utf-8", "backslashreplace").replace("\\xe9", "\\xE9")
-                    for p in self.files} | {"loose/inside-link.txt", "loose/outside-link.txt"}
+                    for p in self.files if not p.startswith(b".archivecvt/")}
+        expected |= {"loose/inside-link.txt", "loose/outside-link.txt", ".archivecvt"}
         self.assertEqual(expected, set(table))
         status = {path: row["status"] for path, row in table.items()}
         for path in ("office/1991/falcon/falcon.txf", "office/1991/falcon/falcon.txt",
@@ -166,7 +168,7 @@ class ArchiveTest(unittest.TestCase):
                      "loose/inside-link.txt"):
             self.assertEqual("converted", status[path], table[path]["reason"])
         for path in ("office/1991/odd/empty.txt", "office/1991/odd/notes.txt",
-                     "office/1991/odd/readme.doc", "loose/outside-link.txt",
+                     "office/1991/odd/readme.doc", "loose/outside-link.txt", ".archivecvt",
                      "office/tnacadla.ndx"):
             self.assertEqual("skipped", status[path], path)
         self.assertEqual("empty file", table["office/1991/odd/empty.txt"]["reason"])

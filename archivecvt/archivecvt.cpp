@@ -19,8 +19,6 @@ namespace archivecvt {
 
 namespace {
 
-constexpr char kWorkName[] = ".archivecvt";
-
 struct Places {
   std::string source;
   std::string dest;
@@ -48,7 +46,7 @@ Places FindPlaces(const Options& options) {
   if (Inside(places.source, places.dest)) {
     throw UsageError("DEST " + options.dest + " holds SOURCE: its outputs would land in SOURCE");
   }
-  places.work = places.dest + "/" + kWorkName;
+  places.work = places.dest + "/" + kWorkFolderName;
   if (Inside(places.dest, places.source))
     places.destInsideSource = Inspect(places.dest, true)->identity;
   return places;

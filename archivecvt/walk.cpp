@@ -93,6 +93,10 @@ struct Walker {
       if (!status) continue;  // gone since the listing
       if (status->type == EntryType::kFolder) {
         if (request.leaveOut && status->identity == *request.leaveOut) continue;
+        if (relative.empty() && name == kWorkFolderName) {
+          Add(below, path, "a folder of the name archivecvt keeps for its work in DEST", context);
+          continue;
+        }
         Walk(path, below, *context);
       } else if (status->type == EntryType::kLink) {
         AddLink(below, path, context);

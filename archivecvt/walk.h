@@ -35,6 +35,9 @@ struct SourceFile {
   std::shared_ptr<const FolderContext> context;
 };
 
+// DEST's folder of archivecvt's own: a folder of SOURCE's top of that name is not mirrored.
+inline constexpr char kWorkFolderName[] = ".archivecvt";
+
 struct WalkRequest {
   std::string source;                    // the folder, resolved
   std::optional<FileIdentity> leaveOut;  // DEST, when it lies inside SOURCE
