@@ -3,6 +3,7 @@
 #include "archivecvt/archivecvt.h"
 
 #include <map>
+#include <new>
 #include <optional>
 
 #include "archivecvt/commit.h"
@@ -170,6 +171,9 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     return 2;
   } catch (const Error& error) {
     err << "archivecvt: " << error.what() << '\n';
+    return 1;
+  } catch (const std::bad_alloc&) {
+    err << "archivecvt: out of memory\n";
     return 1;
   }
 }
