@@ -94,6 +94,12 @@ Crs ResolveCrs(const std::string& definition) {
   std::string reason;
   proj_log_func(context.get(), &reason, KeepReason);
   Object object(proj_create(context.get(), definition.c_str()));
+  // A PROJ string names a system only with +type=crs, which GDAL's users are used to leaving out.
+  if (object != nullptr && !proj_is_crs(object.get()) && definition.starts_with('+') &&
+      definition.find("+type=crs") == std::string::npos) {
+    reason.clear();
+    object.reset(proj_create(context.get(), (definition + " +type=crs").c_str()));
+  }
   if (object == nullptr || !proj_is_crs(object.get())) {
     if (reason.empty() && object == nullptr) {
       reason = proj_context_errno_string(context.get(), proj_context_errno(context.get()));

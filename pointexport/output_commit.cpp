@@ -77,11 +77,12 @@ OutputCommit::OutputCommit(const std::string& output, const std::vector<std::str
     std::error_code error;
     const fs::file_status status = fs::status(member, error);
     if (!fs::exists(status)) continue;
-    const std::string name = member == target_ ? output : member.string();
-    if (!fs::is_regular_file(status)) textio::Fail("OUTPUT " + name + " is not a regular file");
+    const bool side = member != target_;
+    const std::string name = side ? member.string() : output;
+    const std::string what = "OUTPUT " + output + (side ? " would write " + name + ", which" : "");
+    if (!fs::is_regular_file(status)) textio::Fail(what + " is not a regular file");
     for (const std::string& read : reads) {
-      if (SameFile(member, read))
-        textio::Fail("OUTPUT " + name + " is " + read + ", which is read");
+      if (SameFile(member, read)) textio::Fail(what + " is " + read + ", which this run reads");
     }
     if (!overwrite) textio::Fail(name + " exists; --overwrite replaces it");
   }

@@ -34,6 +34,7 @@ class Xml {
     xmlTextWriterSetIndent(writer_.get(), 1);
     xmlTextWriterSetIndentString(writer_.get(), BAD_CAST " ");
   }
+  void Start() { Check(xmlTextWriterStartDocument(writer_.get(), nullptr, "UTF-8", nullptr)); }
   void Open(const char* element) {
     Check(xmlTextWriterStartElement(writer_.get(), BAD_CAST element));
   }
@@ -87,6 +88,7 @@ void Marker(Xml& xml, const std::string& name, const char* colour) {
 
 std::string Qml(const std::set<std::string>& layers) {
   Xml xml;
+  xml.Start();
   xml.Raw("<!DOCTYPE qgis PUBLIC 'http://mrcc.com/qgis.dtd' 'SYSTEM'>\n");
   xml.Open("qgis");
   xml.Attribute("version", "3.22.0");
@@ -168,6 +170,7 @@ void SldRule(Xml& xml, const std::string& layer, const char* colour) {
 
 std::string Sld(const std::set<std::string>& layers) {
   Xml xml;
+  xml.Start();
   xml.Open("StyledLayerDescriptor");
   xml.Attribute("version", "1.0.0");
   xml.Attribute("xmlns", "http://www.opengis.net/sld");
