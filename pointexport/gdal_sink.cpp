@@ -91,7 +91,9 @@ Options DriverOptions(Format format, const SinkSettings& settings) {
       options.dataset.SetNameValue("DescriptionField", "descr");
       break;
     case Format::kFlatGeobuf:
-      options.layer.SetNameValue("SPATIAL_INDEX", "YES");
+      // GDAL builds the index from every feature held in memory, about 300 bytes each: without
+      // it the points stream, and stand in file order.
+      options.layer.SetNameValue("SPATIAL_INDEX", "NO");
       break;
     default:
       break;

@@ -78,13 +78,10 @@ TEST(PointexportTest, EveryGdalFormatReadsBackColumnsTypesAndValues) {
         types);
     ASSERT_EQ(kRows.size(), read.features.size());
     for (std::size_t i = 0; i < kRows.size(); ++i) {
-      if (fs::path(output).extension() != ".fgb") {
-        EXPECT_EQ(kRows[i], read.features[i].values);
-      }
+      EXPECT_EQ(kRows[i], read.features[i].values);
       if (csv) continue;
       EXPECT_EQ("3D Point", read.geometryType);
       const auto& feature = read.features[i];
-      if (fs::path(output).extension() == ".fgb") continue;  // sorted by its spatial index
       EXPECT_EQ(std::stod(kRows[i][2]), feature.x);
       EXPECT_EQ(std::stod(kRows[i][1]), feature.y);
       EXPECT_EQ(std::stod(kRows[i][3]), feature.z);
