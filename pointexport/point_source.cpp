@@ -24,6 +24,7 @@ std::string Reason(const textio::RuntimeError& error) {
 
 struct Descriptions::Table {
   markcvt::DescriptionTable entries;
+  mutable markcvt::NameIndex<std::string> layers;  // by code, as found
 };
 
 Descriptions::Descriptions() : table_(std::make_unique<Table>()) {}
@@ -50,8 +51,12 @@ Descriptions Descriptions::Load(const std::string& path, const std::string& name
   return descriptions;
 }
 
-std::string Descriptions::LayerOf(std::string_view code) const {
-  return markcvt::ResolveLayerKey(table_->entries, code).name;
+const std::string& Descriptions::LayerOf(std::string_view code) const {
+  const auto found = table_->layers.find(code);
+  if (found != table_->layers.end()) return found->second;
+  return table_->layers
+      .emplace(std::string(code), markcvt::ResolveLayerKey(table_->entries, code).name)
+      .first->second;
 }
 
 struct PointSource::Channels {

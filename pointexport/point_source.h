@@ -32,7 +32,9 @@ class Descriptions {
   // Reads the whole file at path (as named by name in messages). Failing: a run-time error
   // whose detail names the file and line.
   static Descriptions Load(const std::string& path, const std::string& name);
-  std::string LayerOf(std::string_view code) const;
+  // The layer of a code; each code is looked up once, the answer kept (there are as many as
+  // the file has different descriptions, each a short text).
+  const std::string& LayerOf(std::string_view code) const;
 
  private:
   struct Table;
