@@ -23,7 +23,7 @@ if [ ! -s points.txt ]; then
   awk -F, 'BEGIN { OFS = "," } NR == 1 { print; next } NR <= 32001 { $1 = NR - 1; print }' \
     points.txt >named.txt
 fi
-rm -f points.csv
+rm -f points.csv named-reference.xml
 "$pointexport" --dc-layer DC_LAYER points.txt points.csv
 echo "points.txt $(wc -c <points.txt) bytes, named.txt $(wc -c <named.txt) bytes"
 
