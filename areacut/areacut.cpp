@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "areacut/point_record.h"
 #include "areacut/window.h"
+#include "formats/point_line.h"
 #include "textio/number_text.h"
 #include "textio/parse_number.h"
 #include "textio/text_operations.h"
@@ -114,7 +114,7 @@ WindowLimits FindWindowLimits(Console& console, const RunParameters& run) {
   WindowFinder finder(run.northPoint, run.southPoint, run.westPoint, run.eastPoint);
   while (!console.AtEnd(kSourceChannel)) {
     const std::string_view line = console.ReadLineView(kSourceChannel);
-    const PointRecord point = CutPointRecord(line, Coordinates::kCheckOnly);
+    const PointView point = CutPointRecord(line, Coordinates::kCheckOnly);
     if (finder.Wants(point.number)) finder.Notice(CutPointRecord(line));
   }
   console.CloseChannel(kSourceChannel);
@@ -141,7 +141,7 @@ void ShowProgress(Console& console, std::string_view numberText) {
 // Whether the second pass copies the point: inside the window, with an elevation that passes.
 // The first pass has checked every field of the source, so a value is read only when the
 // tests before it have passed: one left unread holds no error.
-bool IsCopied(const PointRecord& point, const WindowLimits& window, bool includeZero) {
+bool IsCopied(const PointView& point, const WindowLimits& window, bool includeZero) {
   return window.ContainsNorthing(textio::ParseNumber(point.northText)) &&
          window.ContainsEasting(textio::ParseNumber(point.eastText)) &&
          PassesElevation(includeZero, textio::ParseNumber(point.elevationText));
@@ -157,7 +157,7 @@ void ExtractWindow(Console& console, const RunParameters& run, const WindowLimit
   console.WriteLine(kListChannel, "      ");
   while (!console.AtEnd(kSourceChannel)) {
     // The record's texts are views of the line, which holds until the next line is read.
-    const PointRecord point =
+    const PointView point =
         CutPointRecord(console.ReadLineView(kSourceChannel), Coordinates::kTextsOnly);
     const std::string numberText = textio::PrintedNumberText(point.number);
     ShowProgress(console, numberText);

@@ -5,7 +5,7 @@
 
 namespace areacut {
 
-bool WindowLimits::Contains(const PointRecord& point) const {
+bool WindowLimits::Contains(const PointView& point) const {
   return ContainsNorthing(point.north) && ContainsEasting(point.east);
 }
 
@@ -19,7 +19,7 @@ bool WindowFinder::Wants(std::int16_t number) const {
   return false;
 }
 
-void WindowFinder::Notice(const PointRecord& point) {
+void WindowFinder::Notice(const PointView& point) {
   // The first record of a side's number gives its limit; later records of that number change
   // nothing.
   const auto take = [&](Side& side, double limit) {

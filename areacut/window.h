@@ -5,9 +5,13 @@
 #include <cstdint>
 #include <optional>
 
-#include "areacut/point_record.h"
+#include "formats/point_line.h"
 
 namespace areacut {
+
+using formats::Coordinates;
+using formats::CutPointRecord;
+using formats::PointView;
 
 struct WindowLimits {
   double north = 0;
@@ -16,7 +20,7 @@ struct WindowLimits {
   double east = 0;
 
   // Inside when south <= north coordinate <= north and west <= east coordinate <= east.
-  bool Contains(const PointRecord& point) const;
+  bool Contains(const PointView& point) const;
   // The two halves of the test, for a pass that reads the east coordinate only when the north
   // one is inside.
   bool ContainsNorthing(double coordinate) const {
@@ -34,7 +38,7 @@ class WindowFinder {
   WindowFinder(double northPoint, double southPoint, double westPoint, double eastPoint);
   // Whether Notice would take anything from a record of this number.
   bool Wants(std::int16_t number) const;
-  void Notice(const PointRecord& point);
+  void Notice(const PointView& point);
   WindowLimits Limits() const;
 
  private:

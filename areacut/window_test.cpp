@@ -6,8 +6,8 @@
 namespace areacut {
 namespace {
 
-PointRecord Point(int number, double north, double east, double elevation = 10) {
-  PointRecord point;
+PointView Point(int number, double north, double east, double elevation = 10) {
+  PointView point;
   point.number = static_cast<std::int16_t>(number);
   point.north = north;
   point.east = east;
@@ -15,8 +15,8 @@ PointRecord Point(int number, double north, double east, double elevation = 10) 
   return point;
 }
 
-WindowLimits Find(WindowFinder finder, std::initializer_list<PointRecord> points) {
-  for (const PointRecord& point : points) finder.Notice(point);
+WindowLimits Find(WindowFinder finder, std::initializer_list<PointView> points) {
+  for (const PointView& point : points) finder.Notice(point);
   return finder.Limits();
 }
 

@@ -23,8 +23,8 @@ Kind KindOf(std::string_view type) {
   return Kind::kOther;
 }
 
-}  // namespace
-
+// Adds to block the definition that attrib, of the INSERT at insert, gives its tag, unless the
+// block defines that tag already.
 void DefineAttribute(BlockUse& block, const Entity& attrib, const InsertPlace& insert) {
   for (const AttributeDefinition& known : block.attributes) {
     if (EqualIgnoringCase(known.tag, attrib.name)) return;
@@ -46,6 +46,8 @@ void DefineAttribute(BlockUse& block, const Entity& attrib, const InsertPlace& i
   definition.rotation = attrib.real50 - insert.rotation;
   block.attributes.push_back(std::move(definition));
 }
+
+}  // namespace
 
 void Collector::Begin(std::string_view type) {
   Finish();
@@ -69,7 +71,6 @@ void Collector::Take(const Group& group) {
     double value = 0;
     if (!ParseReal(group.value, value)) return;  // a reader refuses it or reads it as 0
     entity_.coordinates[code / 10 - 1][code % 10] = value;
-    given_ |= std::uint32_t{1} << ((code / 10 - 1) * 9 + code % 10);
     if (code < 20) entity_.points |= 1u << (code % 10);
     return;
   }
@@ -131,7 +132,6 @@ void Collector::Finish() {
   // Text is placed by its first point; the second is an alignment that may be left at 0.
   const unsigned points =
       e.kind == Kind::kText || e.kind == Kind::kAttrib ? e.points & 1 : e.points;
-  if (given_ != kAllGiven) NoteUse(points);
   switch (e.kind) {
     case Kind::kCircle:
       return survey_.extents.AddCircle(e.At(0), e.real40);
@@ -139,11 +139,9 @@ void Collector::Finish() {
       return survey_.extents.AddArc(e.At(0), e.real40, e.real50, e.real51);
     case Kind::kPolyline:  // its own point holds only its elevation
       survey_.openSequenceLayer = e.layer;
-      sequenceTouched_ = true;
       return;
     case Kind::kSeqend:
       survey_.openSequenceLayer.reset();
-      sequenceTouched_ = true;
       return;
     case Kind::kInsert:
       FinishInsert();
@@ -159,26 +157,6 @@ void Collector::Finish() {
   }
 }
 
-void Collector::NoteUse(unsigned points) {
-  switch (entity_.kind) {
-    case Kind::kPolyline:
-    case Kind::kSeqend:
-      return;
-    case Kind::kCircle:
-    case Kind::kArc:
-    case Kind::kInsert:
-    case Kind::kAttrib:
-      points |= 1;  // the first point, given or not
-      break;
-    default:
-      break;
-  }
-  const std::uint32_t used = points | points << 9 | points << 18;
-  usedBeforeGiven_ |= used & ~given_;
-}
-
-void Collector::StartFrom(const Coordinates& coordinates) { entity_.coordinates = coordinates; }
-
 void Collector::FinishInsert() {
   const std::size_t count = survey_.blockNames.Names().size();
   insert_.block = survey_.blockNames.Add(entity_.name);
@@ -187,24 +165,14 @@ void Collector::FinishInsert() {
   insert_.xScale = entity_.real41;
   insert_.yScale = entity_.real42;
   insert_.rotation = entity_.real50;
-  if (entity_.followed) {
-    survey_.openSequenceLayer = entity_.layer;
-    sequenceTouched_ = true;
-  }
+  if (entity_.followed) survey_.openSequenceLayer = entity_.layer;
 }
 
 void Collector::FinishAttrib() {
   if (!zTag_.empty() && EqualIgnoringCase(entity_.name, zTag_)) {
     if (double z = 0; ParseReal(entity_.value, z)) survey_.extents.AddElevation(z);
   }
-  if (survey_.blocks.empty()) {  // an ATTRIB of no INSERT: a reader drops it
-    if (!keepOrphans_) return;
-    for (const Entity& known : orphans_) {
-      if (EqualIgnoringCase(known.name, entity_.name)) return;
-    }
-    orphans_.push_back(entity_);
-    return;
-  }
+  if (survey_.blocks.empty()) return;  // an ATTRIB of no INSERT: a reader drops it
   DefineAttribute(survey_.blocks[insert_.block], entity_, insert_);
 }
 

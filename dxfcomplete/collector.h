@@ -1,5 +1,5 @@
 // The collecting pass's two readers of groups: the section frame, and the entities' groups
-// gathered entity by entity into a Survey. The whole pass or one stretch of its entities.
+// gathered entity by entity into a Survey.
 #pragma once
 
 #include <array>
@@ -54,18 +54,11 @@ struct InsertPlace {
   double xScale = 1, yScale = 1, rotation = 0;
 };
 
-// Adds to block the definition that attrib, of the INSERT at insert, gives its tag, unless the
-// block defines that tag already.
-void DefineAttribute(BlockUse& block, const Entity& attrib, const InsertPlace& insert);
-
 // Gathers the entities' groups into survey: Begin at each group 0, Take for the others,
 // Finish after the last.
 class Collector {
  public:
-  // keepOrphans: the ATTRIBs met before any INSERT are kept (the first of each tag), for an
-  // INSERT that stands before this stretch of the entities; otherwise a reader drops them.
-  Collector(Survey& survey, std::string_view zTag, bool keepOrphans = false)
-      : survey_(survey), zTag_(zTag), keepOrphans_(keepOrphans) {}
+  Collector(Survey& survey, std::string_view zTag) : survey_(survey), zTag_(zTag) {}
   void Begin(std::string_view type);
   void Take(const Group& group);
   void Finish();
@@ -77,34 +70,15 @@ class Collector {
       Take(group);
     }
   }
-  // The last INSERT, when there was one.
-  const InsertPlace* LastInsert() const { return survey_.blocks.empty() ? nullptr : &insert_; }
-  const std::vector<Entity>& Orphans() const { return orphans_; }
-  // Whether survey's openSequenceLayer was set or reset.
-  bool SequenceTouched() const { return sequenceTouched_; }
-  // An entity that leaves out a coordinate takes the one the entity before it gave: a
-  // stretch begins with the coordinates its file gave before it.
-  void StartFrom(const Coordinates& coordinates);
-  const Coordinates& LastCoordinates() const { return entity_.coordinates; }
-  // The coordinates (bit 9 * axis + index) given in this stretch, and those used before any
-  // entity of it gave them.
-  std::uint32_t Given() const { return given_; }
-  std::uint32_t UsedBeforeGiven() const { return usedBeforeGiven_; }
 
  private:
-  static constexpr std::uint32_t kAllGiven = (std::uint32_t{1} << 27) - 1;
-  void NoteUse(unsigned points);
   void FinishInsert();
   void FinishAttrib();
   Survey& survey_;
   std::string_view zTag_;
-  bool keepOrphans_;
   Entity entity_;
   InsertPlace insert_;
   bool inEntity_ = false;
-  bool sequenceTouched_ = false;
-  std::vector<Entity> orphans_;
-  std::uint32_t given_ = 0, usedBeforeGiven_ = 0;
 };
 
 class Frame;
@@ -118,15 +92,7 @@ std::optional<Group> CutGroup(GroupReader& reader, const Frame& frame, Survey& s
 // The frame: sections and where the entities stand.
 class Frame {
  public:
-  // inEntities: the frame starts inside the ENTITIES section, its opening groups read.
-  Frame(Survey& survey, const std::string& name, bool inEntities = false)
-      : survey_(survey), name_(name) {
-    if (inEntities) {
-      state_ = State::kEntities;
-      first_ = false;
-      sawEntities_ = true;
-    }
-  }
+  Frame(Survey& survey, const std::string& name) : survey_(survey), name_(name) {}
   // Whether the group belongs to an entity.
   bool Take(const Group& group) {
     // Nearly every group is one inside an entity: no call for it. On the bench/dxfcomplete

@@ -12,8 +12,8 @@
 #include "dxfcomplete/output_file.h"
 #include "dxfcomplete/survey.h"
 #include "dxfcomplete/tables.h"
-#include "textio/error.h"
 #include "textio/dos_names.h"
+#include "textio/error.h"
 
 namespace dxfcomplete {
 namespace {
@@ -77,16 +77,12 @@ void Complete(const Options& options, std::ostream& warnings) {
 
 int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   try {
-    const Options options = ParseOptions(arguments);
-    if (options.help) {
-      out << kUsage;
-    } else if (options.version) {
-      out << "dxfcomplete (Tarnel export tools) " << TARNEL_VERSION << "\n";
-    } else {
-      Complete(options, err);
+    Options options;
+    if (const std::optional<int> status = ParseOptions(arguments, options, out, err)) {
+      return *status;
     }
-    out.flush();
-    return out ? 0 : 1;
+    Complete(options, err);
+    return 0;
   } catch (const textio::RuntimeError& error) {
     err << "dxfcomplete: " << error.what() << "\n";
     return 1;

@@ -163,6 +163,7 @@ TEST(Refusal, BadInputLeavesOutputAsItWas) {
   }
 }
 
+// A misuse of the command line ends with status 2, a name that reaches no file with 1.
 TEST(Refusal, CommandLineFaults) {
   TempDir temp;
   WriteFileBytes("in.dxf", "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
@@ -177,14 +178,17 @@ TEST(Refusal, CommandLineFaults) {
       {{"--z-from"}, "--z-from needs a value"},
       {{"--layers=", "in.dxf", "a.dxf"}, "--layers needs a value"},
       {{"-x", "in.dxf", "a.dxf"}, "unknown option -x"},
+      {{"--bogus=1", "in.dxf", "a.dxf"}, "unknown option --bogus"},
+      {{"--z-from", "--scale", "2", "in.dxf", "a.dxf"}, "--z-from needs a value"},
+      {{"--z-from=", "ELEV", "in.dxf", "a.dxf"}, "--z-from needs a value"},
       {{"missing.dxf", "a.dxf"}, "cannot read missing.dxf: File not found"},
       {{"--layers", "none.ndx", "in.dxf", "a.dxf"}, "cannot read none.ndx: File not found"},
       {{"in.dxf", "no/such/folder/a.dxf"}, "cannot write no/such/folder/a.dxf: File not found"},
   };
   for (const auto& bad : cases) {
     const Outcome run = RunWith(bad.arguments);
-    EXPECT_EQ(1, run.status) << bad.message;
     const bool usage = bad.message.find("cannot") == std::string::npos;
+    EXPECT_EQ(usage ? 2 : 1, run.status) << bad.message;
     EXPECT_EQ("dxfcomplete: " + bad.message +
                   (usage ? " (dxfcomplete --help shows the usage)" : "") + "\n",
               run.err);
@@ -346,7 +350,7 @@ TEST(Program, AnswersHelpAndVersionOnStdout) {
   EXPECT_EQ(0, version.status);
   EXPECT_TRUE(version.output.starts_with("dxfcomplete (Tarnel export tools) ")) << version.output;
   const auto bad = RunCommand(std::string(DXFCOMPLETE_BINARY) + " 2>&1");
-  EXPECT_NE(0, bad.status);
+  EXPECT_EQ(2, bad.status);
   EXPECT_EQ("dxfcomplete: give INPUT and OUTPUT (dxfcomplete --help shows the usage)\n",
             bad.output);
 }

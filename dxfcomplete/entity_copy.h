@@ -3,7 +3,6 @@
 // holds; then the section's end.
 #pragma once
 
-#include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -19,11 +18,5 @@ namespace dxfcomplete {
 // A sequence that a cut-off left open gets its SEQEND.
 void WriteEntities(const std::string& path, const std::string& name, const Survey& survey,
                    std::string_view zTag, DxfWriter& dxf, std::ostream& warnings);
-// The same, the INSERTs of a large file given their elevations on up to threads threads in
-// stretches of stretchBytes (0: in one pass), written and said in the file's order; tests
-// choose small stretches.
-void WriteEntities(const std::string& path, const std::string& name, const Survey& survey,
-                   std::string_view zTag, std::uint64_t stretchBytes, unsigned threads,
-                   DxfWriter& dxf, std::ostream& warnings);
 
 }  // namespace dxfcomplete

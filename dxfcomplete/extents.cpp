@@ -41,26 +41,6 @@ void Extents::AddElevation(double z) {
   max_.z = std::max(max_.z, z);
 }
 
-void Extents::Add(const Extents& other) {
-  if (other.empty_) return;
-  if (empty_) {
-    *this = other;
-    return;
-  }
-  if (other.points_ && !points_) {
-    min_.x = other.min_.x, max_.x = other.max_.x;
-    min_.y = other.min_.y, max_.y = other.max_.y;
-    points_ = true;
-  } else if (other.points_) {
-    min_.x = std::min(min_.x, other.min_.x);
-    min_.y = std::min(min_.y, other.min_.y);
-    max_.x = std::max(max_.x, other.max_.x);
-    max_.y = std::max(max_.y, other.max_.y);
-  }
-  min_.z = std::min(min_.z, other.min_.z);
-  max_.z = std::max(max_.z, other.max_.z);
-}
-
 Point Extents::Min() const {
   if (empty_) return {};
   if (!points_) return {0, 0, min_.z};

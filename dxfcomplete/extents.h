@@ -16,9 +16,6 @@ class Extents {
   void AddCircle(const Point& center, double radius);
   // The z range alone, for an elevation given apart from the point.
   void AddElevation(double z);
-  // What other holds, added after what this holds: the corners come out as if other's
-  // additions had followed this one's (where equal values differ in sign, the first stands).
-  void Add(const Extents& other);
   bool Empty() const { return empty_; }
   // The corners; both the origin while nothing was added.
   Point Min() const;

@@ -3,17 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
-#include <string>
-#include <vector>
-
 namespace {
 
 using dxfcomplete::Extents;
 using dxfcomplete::Point;
-
-constexpr double kNaNIsElevation = std::numeric_limits<double>::quiet_NaN();
 
 void ExpectBox(const Extents& extents, double x0, double y0, double x1, double y1) {
   EXPECT_NEAR(x0, extents.Min().x, 1e-9);
@@ -65,43 +58,6 @@ TEST(Extents, AnElevationBeforeAnyPointStandsAtTheOrigin) {
   ExpectBox(extents, 0, 0, 3, 4);
   EXPECT_EQ(1, extents.Min().z);
   EXPECT_EQ(5, extents.Max().z);
-}
-
-// The corners exactly, the sign of a zero included.
-std::string Corners(const Extents& extents) {
-  std::string text;
-  for (const Point& p : {extents.Min(), extents.Max()}) {
-    for (double v : {p.x, p.y, p.z}) text += std::to_string(v) + (std::signbit(v) ? "- " : " ");
-  }
-  return text;
-}
-
-TEST(Extents, AddedExtentsGiveWhatTheirAdditionsInOrderGive) {
-  // Elevations are points with no x or y; equal values differ in the sign of their zeros.
-  const std::vector<std::vector<Point>> runs = {
-      {{0, 0, 0}, {-0.0, -0.0, -0.0}, {1, -0.0, 2}},
-      {{-0.0, 1, 0}, {0, 2, -0.0}, {kNaNIsElevation, 0, -0.0}, {kNaNIsElevation, 0, 0}},
-      {{kNaNIsElevation, 0, 7}, {3, -2, 1}, {-0.0, 5, 9}},
-      {{kNaNIsElevation, 0, -0.0}, {kNaNIsElevation, 0, 0}},
-      {{kNaNIsElevation, 0, 2}, {kNaNIsElevation, 0, -1}, {4, 4, 4}, {-0.0, 0, 0}},
-  };
-  auto add = [](Extents& extents, const Point& p) {
-    if (std::isnan(p.x)) {
-      extents.AddElevation(p.z);
-    } else {
-      extents.Add(p);
-    }
-  };
-  for (const auto& run : runs) {
-    Extents whole;
-    for (const Point& p : run) add(whole, p);
-    for (std::size_t split = 0; split <= run.size(); ++split) {
-      Extents first, second;
-      for (std::size_t i = 0; i < run.size(); ++i) add(i < split ? first : second, run[i]);
-      first.Add(second);
-      EXPECT_EQ(Corners(whole), Corners(first)) << "split at " << split;
-    }
-  }
 }
 
 }  // namespace

@@ -117,34 +117,11 @@ std::size_t InputFile::Read(char* to, std::size_t size) {
   return got;
 }
 
-void InputFile::Seek(std::uint64_t offset) {
-  if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) {
-    textio::Fail("cannot read " + name_ + ": " + std::string(textio::FileErrorMessage(errno)));
-  }
-}
-
-std::uint64_t InputFile::Size() {
-  long size = -1;
-  if (std::fseek(file_, 0, SEEK_END) == 0) size = std::ftell(file_);
-  if (size < 0 || std::fseek(file_, 0, SEEK_SET) != 0) {
-    textio::Fail("cannot read " + name_ + ": " + std::string(textio::FileErrorMessage(errno)));
-  }
-  return static_cast<std::uint64_t>(size);
-}
-
 GroupReader::GroupReader(const std::string& path, std::string name)
     : file_(path),
       name_(std::move(name)),
       buffer_(kBufferSize + kChunk),
       feeds_(kIndexBytes + kChunk) {}
-
-GroupReader::GroupReader(const std::string& path, std::string name, std::uint64_t offset,
-                         std::int64_t linesBefore)
-    : GroupReader(path, std::move(name)) {
-  file_.Seek(offset);
-  bufferOffset_ = offset;
-  line_ = linesBefore;
-}
 
 void GroupReader::Refill(std::size_t& keepFrom) {
   if (keepFrom > 0) {

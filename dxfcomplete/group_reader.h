@@ -30,10 +30,6 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
   // Up to size bytes at to; 0 at the end of the file.
   std::size_t Read(char* to, std::size_t size);
-  // Reading goes on from offset.
-  void Seek(std::uint64_t offset);
-  // The file's length in bytes; reading goes on from the start.
-  std::uint64_t Size();
   const std::string& Name() const { return name_; }
 
  private:
@@ -45,10 +41,6 @@ class GroupReader {
  public:
   // name is how messages name the file.
   GroupReader(const std::string& path, std::string name);
-  // The groups from offset on, where linesBefore lines stand before it: offset is the start
-  // of a group code line further on in the file.
-  GroupReader(const std::string& path, std::string name, std::uint64_t offset,
-              std::int64_t linesBefore);
   // The next group; false at the end of the file. A code line that is not a whole number, or
   // a line too long for any DXF file, is a run-time error naming the line. The views hold
   // until the next call. A last group that the file's end cuts (its value line without a line

@@ -1,37 +1,31 @@
-// The layer reference table, read by sheetcvt's line rules: the colours and linetypes it gives
-// are translated by sheetcvt's built-in tables, so that a layer here looks as sheetcvt meant.
+// The layer reference table: its lines read by the channels sheetcvt reads it by, its colours
+// and linetypes translated by the built-in tables, so that a layer here looks as sheetcvt meant.
 #include "dxfcomplete/layer_file.h"
 
-#include <cmath>
-
-#include "dxfcomplete/names.h"
-#include "sheetcvt/tables.h"
+#include "formats/builtin_tables.h"
 #include "textio/error.h"
 #include "textio/files.h"
-#include "textio/parse_number.h"
 
 namespace dxfcomplete {
 namespace {
 
-constexpr int kSearchedEntries = 256;  // entries 1 to 256, as sheetcvt looks them up
 constexpr int kChannel = 1;
 
-std::vector<std::string_view> Fields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::size_t at = 0;
-  while ((at = line.find_first_not_of(' ', at)) != std::string_view::npos) {
-    const std::size_t end = std::min(line.find(' ', at), line.size());
-    fields.push_back(line.substr(at, end - at));
-    at = end;
+// What a refused line lacks, in the terms of the file.
+std::string Explained(const std::string& error) {
+  if (error == textio::kIllegalFunctionCall) {
+    return "a layer needs its number, key, name, colour, linetype, pen and description";
   }
-  return fields;
+  if (error == textio::kSubscriptOutOfRange) {
+    return "the table holds at most " + std::to_string(formats::kLayerEntries) + " lines";
+  }
+  return error;
 }
 
 }  // namespace
 
 LayerFile::LayerFile(const std::string& path, const std::string& name) : name_(name) {
-  // Read through the channels sheetcvt reads it by, so that CR ends, LF-only files, Ctrl+Z and
-  // NUL give the lines sheetcvt sees.
+  // The channels give the lines sheetcvt sees, whatever the line ends, Ctrl+Z and NUL.
   textio::FileChannels files;
   bool open = false;
   auto reading = [&](auto&& action) {
@@ -40,48 +34,34 @@ LayerFile::LayerFile(const std::string& path, const std::string& name) : name_(n
     } catch (const textio::RuntimeError& error) {
       if (!open) textio::Fail("cannot read " + name_ + ": " + error.what());
       textio::Fail(name_ + " line " + std::to_string(files.LineNumber(kChannel)) + ": " +
-                   error.what());
+                   Explained(error.what()));
     }
   };
   reading([&] { files.Open(path, textio::FileMode::kInput, kChannel); });
   open = true;
-  for (int line = 1; line <= kSearchedEntries + 1; ++line) {
-    if (reading([&] { return files.AtEnd(kChannel); })) break;
-    const std::string_view text = reading([&] { return files.ReadLineView(kChannel); });
-    if (line == 1) continue;
-    const std::vector<std::string_view> fields = Fields(text);
-    if (fields.size() < 5) {
-      textio::Fail(name_ + " line " + std::to_string(line) +
-                   ": a layer needs its number, key, name, colour and linetype");
-    }
-    entries_.push_back(
-        {std::string(fields[2]), std::string(fields[3]), std::string(fields[4]), line});
+  while (!reading([&] { return files.AtEnd(kChannel); })) {
+    reading([&] { layers_.AddLine(files.ReadLineView(kChannel)); });
   }
 }
 
 std::optional<LayerLook> LayerFile::Find(std::string_view layer) const {
-  const std::string wanted = UpperAscii(layer);
-  for (const Entry& entry : entries_) {
-    if (UpperAscii(entry.layer) != wanted) continue;
-    auto fail = [&](const std::string& what) {
-      textio::Fail(name_ + " line " + std::to_string(entry.line) + ": " + what);
-    };
-    const double colour = textio::ParseNumber(entry.colour);
-    if (colour != std::floor(colour) || colour < 0 || colour >= sheetcvt::kColourMap.size()) {
-      fail("the colour " + entry.colour + " is not one of 0 to 15");
-    }
-    const int letter = entry.linetype[0] - 'A';
-    if (letter < 0 || letter >= static_cast<int>(sheetcvt::kLinetypeNames.size())) {
-      fail("the linetype " + entry.linetype + " is not one of A to I");
-    }
-    LayerLook look;
-    // A layer cannot take colour 0 (by block): the colours that map to it draw as 7.
-    look.colour = sheetcvt::kColourMap[static_cast<std::size_t>(colour)];
-    if (look.colour == 0) look.colour = 7;
-    look.linetype = sheetcvt::kLinetypeNames[static_cast<std::size_t>(letter)];
-    return look;
+  const std::optional<int> index = formats::FindLayerNamed(layers_, layer);
+  if (!index) return std::nullopt;
+  const formats::LayerEntry& entry = layers_.entries[static_cast<std::size_t>(*index)];
+  auto fail = [&](const std::string& what) {
+    textio::Fail(name_ + " line " + std::to_string(*index + 1) + ": " + what);
+  };
+  if (entry.colour < 0 || entry.colour >= static_cast<int>(formats::kColourMap.size())) {
+    fail("the colour " + std::to_string(entry.colour) + " is not one of 0 to 15");
   }
-  return std::nullopt;
+  const formats::Linetype* linetype = formats::LinetypeOfLetter(entry.linetype[0]);
+  if (linetype == nullptr) fail("the linetype " + entry.linetype + " is not one of A to I");
+  LayerLook look;
+  // A layer cannot take colour 0 (by block): the colours that map to it draw as 7.
+  look.colour = formats::kColourMap[static_cast<std::size_t>(entry.colour)];
+  if (look.colour == 0) look.colour = 7;
+  look.linetype = linetype->name;
+  return look;
 }
 
 }  // namespace dxfcomplete

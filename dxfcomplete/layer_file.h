@@ -1,12 +1,13 @@
-// The layer reference table (tnacadla.ndx) as the source of each layer's colour and linetype:
-// a line per entry, "number key layer colour linetype pen description", the first line being
-// entry 0, which no lookup reaches.
+// The layer reference table (tnacadla.ndx) as the source of each layer's colour and linetype,
+// read by the one rule of formats/layer_reference.h that sheetcvt reads it by: the first line is
+// entry 0, which no look-up reaches; lines 2 to 257 are searched.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "formats/layer_reference.h"
 
 namespace dxfcomplete {
 
@@ -18,20 +19,16 @@ struct LayerLook {
 class LayerFile {
  public:
   LayerFile() = default;  // no table: no layer found
-  // Reads the table at path, named name in messages. A searched line of fewer than five fields
-  // is a run-time error naming the line.
+  // Reads the table at path, named name in messages. A line the table refuses (fewer than
+  // seven fields, a number beyond 16 bits, a 262nd line) is a run-time error naming the line.
   LayerFile(const std::string& path, const std::string& name);
   // The first searched entry whose layer is named so (without regard to case); its colour
   // outside 0 to 15 or its linetype letter outside A to I is a run-time error naming its line.
   std::optional<LayerLook> Find(std::string_view layer) const;
 
  private:
-  struct Entry {
-    std::string layer, colour, linetype;
-    int line = 0;
-  };
   std::string name_;
-  std::vector<Entry> entries_;
+  formats::LayerReference layers_;
 };
 
 }  // namespace dxfcomplete

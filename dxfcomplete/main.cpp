@@ -3,8 +3,10 @@
 
 #include "dxfcomplete/dxfcomplete.h"
 #include "dxfcomplete/interrupt.h"
+#include "textio/standard_descriptors.h"
 
 int main(int argc, char** argv) {
+  textio::OpenClosedStandardDescriptors();
   dxfcomplete::RemoveTemporaryOnSignals();
   return dxfcomplete::Run(std::vector<std::string>(argv + std::min(argc, 1), argv + argc),
                           std::cout, std::cerr);

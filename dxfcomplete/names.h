@@ -7,11 +7,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "textio/text_operations.h"
+
 namespace dxfcomplete {
 
-std::string UpperAscii(std::string_view text);
+// The name in capitals (ASCII letters only), the form names are compared in.
+inline std::string UpperAscii(std::string_view text) { return textio::UpperCase(text); }
 // Whether the two are one name, letters compared without regard to case.
-bool EqualIgnoringCase(std::string_view a, std::string_view b);
+using textio::EqualIgnoringCase;
 
 class NameList {
  public:

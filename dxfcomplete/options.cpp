@@ -1,10 +1,11 @@
-// Option parsing: "--name value" and "--name=value", "--" before names that begin with "-".
+// Option parsing on the tools' command-line convention: "--name value" and "--name=value",
+// "--" before names that begin with "-".
 #include "dxfcomplete/options.h"
 
-#include <string_view>
+#include <algorithm>
 
+#include "cli/command.h"
 #include "dxfcomplete/group_reader.h"
-#include "textio/error.h"
 
 namespace dxfcomplete {
 
@@ -25,59 +26,45 @@ const char kUsage[] =
     "  -h, --help     this text\n"
     "  --version      the program's version\n";
 
-namespace {
-
-[[noreturn]] void FailUsage(const std::string& what) {
-  textio::Fail(what + " (dxfcomplete --help shows the usage)");
-}
-
-}  // namespace
-
-Options ParseOptions(const std::vector<std::string>& arguments) {
-  Options options;
+std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Options& options,
+                                std::ostream& out, std::ostream& err) {
+  CLI::App app("", "dxfcomplete");
+  cli::AddStandardFlags(app);
+  std::string scale;
   std::vector<std::string> names;
-  bool optionsEnded = false;
-  for (std::size_t index = 0; index < arguments.size(); ++index) {
-    const std::string& argument = arguments[index];
-    if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
-      names.push_back(argument);
-      continue;
-    }
-    if (argument == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    if (argument == "-h" || argument == "--help" || argument == "--version") {
-      Options request;
-      (argument == "--version" ? request.version : request.help) = true;
-      return request;
-    }
-    const std::size_t equals = argument.find('=');
-    const std::string option = argument.substr(0, equals);
-    if (option != "--layers" && option != "--scale" && option != "--z-from") {
-      FailUsage("unknown option " + option);
-    }
-    std::string value;
-    if (equals != std::string::npos) {
-      value = argument.substr(equals + 1);
-    } else if (index + 1 < arguments.size()) {
-      value = arguments[++index];
-    } else {
-      FailUsage(option + " needs a value");
-    }
-    if (value.empty()) FailUsage(option + " needs a value");
-    if (option == "--layers") {
-      options.layers = value;
-    } else if (option == "--z-from") {
-      options.zFrom = value;
-    } else if (!ParseReal(value, options.scale) || options.scale <= 0) {
-      FailUsage("--scale takes a positive number, not \"" + value + "\"");
-    }
+  const std::pair<const char*, std::string*> valued[] = {
+      {"--layers", &options.layers}, {"--scale", &scale}, {"--z-from", &options.zFrom}};
+  for (const auto& [option, value] : valued) {
+    // A value that is missing is said below; the last of an option given twice stands.
+    app.add_option(option, *value)
+        ->expected(0, 1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   }
-  if (names.size() != 2) FailUsage("give INPUT and OUTPUT");
-  options.input = names[0];
-  options.output = names[1];
-  return options;
+  app.add_option("names", names);
+  app.allow_extras();  // said below as the unknown options they are
+  app.callback([&] {
+    for (const std::string& extra : app.remaining()) {
+      if (extra != "--") cli::Misuse("unknown option " + extra.substr(0, extra.find('=')));
+    }
+    for (const auto& [option, value] : valued) {
+      const CLI::Option& given = *app.get_option(option);
+      // CLI11 takes "--layers=" as "--layers" before the next argument: both forms need a value.
+      const bool emptyForm =
+          std::find(arguments.begin(), std::find(arguments.begin(), arguments.end(), "--"),
+                    std::string(option) + "=") != arguments.end();
+      if (given.count() > 0 &&
+          (given.results().empty() || given.results().back().empty() || emptyForm)) {
+        cli::Misuse(std::string(option) + " needs a value");
+      }
+    }
+    if (!scale.empty() && (!ParseReal(scale, options.scale) || options.scale <= 0)) {
+      cli::Misuse("--scale takes a positive number, not \"" + scale + "\"");
+    }
+    if (names.size() != 2) cli::Misuse("give INPUT and OUTPUT");
+    options.input = names[0];
+    options.output = names[1];
+  });
+  return cli::Parse(app, arguments, kUsage, out, err);
 }
 
 }  // namespace dxfcomplete

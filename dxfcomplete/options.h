@@ -1,14 +1,14 @@
 // The command line of dxfcomplete: options, then INPUT and OUTPUT.
 #pragma once
 
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace dxfcomplete {
 
 struct Options {
-  bool help = false;
-  bool version = false;
   std::string layers;  // --layers FILE; empty: none
   double scale = 1;    // --scale N, the map scale, as $LTSCALE
   std::string zFrom;   // --z-from TAG; empty: none
@@ -16,10 +16,12 @@ struct Options {
   std::string output;
 };
 
-// The options of the arguments (the program name not among them). An unknown option, an option
-// without its value, a scale that is not a positive number, or other than two names is a
-// run-time error saying so; --help or --version ask for nothing else.
-Options ParseOptions(const std::vector<std::string>& arguments);
+// The options of the arguments (the program name not among them) into options; nullopt: the
+// run goes on. Otherwise the run ends with the status returned: 0 after the usage or the
+// version on out; 2 after a misuse said on err (an unknown option, an option without its
+// value, a scale that is not a positive number, other than two names).
+std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Options& options,
+                                std::ostream& out, std::ostream& err);
 
 extern const char kUsage[];
 

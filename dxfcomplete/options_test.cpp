@@ -3,29 +3,52 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "tests/test_support.h"
 
 namespace {
 
 using dxfcomplete::Options;
-using dxfcomplete::ParseOptions;
+
+// The options of the arguments, which must let the run go on.
+Options Parsed(const std::vector<std::string>& arguments) {
+  Options options;
+  std::ostringstream out, err;
+  EXPECT_EQ(std::nullopt, dxfcomplete::ParseOptions(arguments, options, out, err)) << err.str();
+  return options;
+}
 
 TEST(ParseOptions, BothFormsAndTheNames) {
   const Options options =
-      ParseOptions({"--layers=t.ndx", "--scale", "50", "--z-from", "ELEV", "in.dxf", "out.dxf"});
+      Parsed({"--layers=t.ndx", "--scale", "50", "--z-from", "ELEV", "in.dxf", "out.dxf"});
   EXPECT_EQ("t.ndx", options.layers);
   EXPECT_EQ(50, options.scale);
   EXPECT_EQ("ELEV", options.zFrom);
   EXPECT_EQ("in.dxf", options.input);
   EXPECT_EQ("out.dxf", options.output);
-  EXPECT_EQ(1, ParseOptions({"in.dxf", "out.dxf"}).scale);
-  EXPECT_EQ("-odd.dxf", ParseOptions({"--", "-odd.dxf", "out.dxf"}).input);
-  EXPECT_EQ("-", ParseOptions({"-", "out.dxf"}).input);  // a lone "-" is a name
+  EXPECT_EQ(1, Parsed({"in.dxf", "out.dxf"}).scale);
+  EXPECT_EQ("-odd.dxf", Parsed({"--", "-odd.dxf", "out.dxf"}).input);
+  EXPECT_EQ("-", Parsed({"-", "out.dxf"}).input);  // a lone "-" is a name
+  EXPECT_EQ(3, Parsed({"--scale=2", "in.dxf", "--scale", "3", "out.dxf"}).scale);  // the last
 }
 
 TEST(ParseOptions, HelpAndVersionWhateverElseIsThere) {
-  EXPECT_TRUE(ParseOptions({"--help"}).help);
-  EXPECT_TRUE(ParseOptions({"in.dxf", "--version", "--bogus"}).version);
+  const struct {
+    std::vector<std::string> arguments;
+    std::string begins;
+  } cases[] = {
+      {{"--help"}, "Usage: dxfcomplete "},
+      {{"--scale", "0", "-h"}, "Usage: dxfcomplete "},
+      {{"in.dxf", "--version", "--bogus"}, "dxfcomplete (Tarnel export tools) "},
+  };
+  for (const auto& c : cases) {
+    Options options;
+    std::ostringstream out, err;
+    EXPECT_EQ(0, dxfcomplete::ParseOptions(c.arguments, options, out, err)) << c.begins;
+    EXPECT_TRUE(out.str().starts_with(c.begins)) << out.str();
+    EXPECT_EQ("", err.str());
+  }
 }
 
 }  // namespace

@@ -58,9 +58,5 @@ struct Survey {
 // HEADER, TABLES, BLOCKS or any other section besides one ENTITIES section, or whose groups
 // are malformed, is a run-time error.
 Survey SurveyDrawing(const std::string& path, const std::string& name, std::string_view zTag);
-// The same, the entities collected on several threads in stretches of stretchBytes (0: in one
-// pass), as SurveyDrawing does for a large file; tests choose small stretches.
-Survey SurveyDrawing(const std::string& path, const std::string& name, std::string_view zTag,
-                     std::uint64_t stretchBytes);
 
 }  // namespace dxfcomplete

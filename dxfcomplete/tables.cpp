@@ -2,31 +2,14 @@
 #include "dxfcomplete/tables.h"
 
 #include <algorithm>
-#include <array>
+#include <cmath>
+#include <span>
 #include <vector>
+
+#include "formats/builtin_tables.h"
 
 namespace dxfcomplete {
 namespace {
-
-// The standard linetypes, in drawing units at $LTSCALE 1: dashes positive, gaps negative,
-// dots 0.
-struct StandardLinetype {
-  std::string_view name;
-  std::string_view description;
-  std::vector<double> pattern;
-};
-
-const std::array<StandardLinetype, 6>& StandardLinetypes() {
-  static const std::array<StandardLinetype, 6> kLinetypes = {{
-      {"DOT", "Dot . . . . . . . . . . . . . . . .", {0, -0.25}},
-      {"HIDDEN", "Hidden __ __ __ __ __ __ __ __", {0.25, -0.125}},
-      {"DASHED", "Dashed __ __ __ __ __ __ __ __", {0.5, -0.25}},
-      {"DASHDOT", "Dash dot __ . __ . __ . __ . __", {0.5, -0.25, 0, -0.25}},
-      {"CENTER", "Center ____ _ ____ _ ____ _ ____", {1.25, -0.25, 0.25, -0.25}},
-      {"PHANTOM", "Phantom ____ _ _ ____ _ _ ____", {1.25, -0.25, 0.25, -0.25, 0.25, -0.25}},
-  }};
-  return kLinetypes;
-}
 
 void BeginTable(DxfWriter& dxf, std::string_view table, std::size_t entries) {
   dxf.Group(0, "TABLE");
@@ -73,7 +56,7 @@ void WriteViewport(DxfWriter& dxf, const Survey& survey) {
 }
 
 void WriteLinetype(DxfWriter& dxf, std::string_view name, std::string_view description,
-                   const std::vector<double>& pattern) {
+                   std::span<const double> pattern) {
   double length = 0;
   for (double element : pattern) length += std::abs(element);
   dxf.Group(0, "LTYPE");
@@ -93,14 +76,8 @@ void WriteLinetypes(DxfWriter& dxf, const NameList& linetypes, std::ostream& war
   }
   BeginTable(dxf, "LTYPE", names.size());
   for (const std::string& name : names) {
-    const std::string upper = UpperAscii(name);
-    const auto& standard = StandardLinetypes();
-    const auto known =
-        std::find_if(standard.begin(), standard.end(),
-                     [&](const StandardLinetype& type) { return type.name == upper; });
-    if (upper == "CONTINUOUS") {
-      WriteLinetype(dxf, name, "Solid line", {});
-    } else if (known != standard.end()) {
+    // The linetypes of sheetcvt's letters, CONTINUOUS among them, have their standard pattern.
+    if (const formats::Linetype* known = formats::LinetypeNamed(UpperAscii(name))) {
       WriteLinetype(dxf, name, known->description, known->pattern);
     } else {
       warnings << "dxfcomplete: the linetype " << name

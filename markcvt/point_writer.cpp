@@ -5,14 +5,13 @@
 #include <array>
 #include <limits>
 
+#include "formats/builtin_tables.h"
 #include "textio/number_text.h"
 #include "textio/text_operations.h"
 
 namespace markcvt {
 namespace {
 
-constexpr std::array<float, 14> kLeroySizes = {40,  50,  60,  80,  100, 120, 140,
-                                               175, 200, 240, 290, 350, 425, 500};
 constexpr int kDecimals = 16;
 // The decimal 0.0833, not a twelfth: the block scales of the drawings made so far depend on it.
 constexpr double kBlockScaleDivisor = 0.0833;
@@ -98,14 +97,6 @@ class PaddedText {
 
 }  // namespace
 
-float LargestLeroySizeNotAbove(float leroySize) {
-  // A size of the table is its own greatest size not above it.
-  const auto greater = std::find_if(kLeroySizes.begin(), kLeroySizes.end(),
-                                    [&](float size) { return size > leroySize; });
-  if (greater == kLeroySizes.begin()) return kLeroySizes.front();
-  return *(greater - 1);
-}
-
 std::string PadDecimals(double value) { return std::string(PaddedText(value)); }
 
 std::string ElevationText(double elevation, std::int16_t digits) {
@@ -117,7 +108,7 @@ std::string ElevationText(double elevation, std::int16_t digits) {
 BlockSizes ComputeBlockSizes(float leroySize, double mapScale, std::int16_t heightMode) {
   // The lettering height in inches is held in single precision before it meets the map scale,
   // as the drawings made so far were.
-  const float inches = LargestLeroySizeNotAbove(leroySize) / 1000.0f;
+  const float inches = formats::LargestLeroySizeNotAbove(leroySize) / 1000.0f;
   BlockSizes sizes;
   sizes.textHeight = heightMode != 0 ? inches * mapScale : inches / 100.0 * mapScale;
   sizes.blockScale = sizes.textHeight / kBlockScaleDivisor;

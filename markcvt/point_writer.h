@@ -13,9 +13,6 @@
 
 namespace markcvt {
 
-// The largest Leroy lettering size of the table not above the size; 40 below the smallest.
-float LargestLeroySizeNotAbove(float leroySize);
-
 // The number text of the value without its blank sign, in plain decimal with exactly 16 digits
 // after the point (a value whose number text has an exponent is written out in full, and
 // rounded at the 16th place when its digits reach further).

@@ -12,15 +12,6 @@ namespace {
 
 using tarnel_test::FailureOf;
 
-TEST(LargestLeroySizeNotAbove, FortyBelowTheSmallest) {
-  const std::pair<float, float> cases[] = {
-      {90, 80}, {39, 40},    {600, 500},  {175, 175},    {40, 40},     {500, 500}, {0, 40},
-      {-5, 40}, {80.5f, 80}, {79.9f, 60}, {499.9f, 425}, {1e30f, 500}, {41, 40},
-  };
-  for (const auto& [size, snapped] : cases)
-    EXPECT_EQ(snapped, LargestLeroySizeNotAbove(size)) << size;
-}
-
 TEST(PadDecimals, WritesSixteenDigitsAfterThePoint) {
   const std::pair<double, std::string> cases[] = {
       {20.5, "20.5000000000000000"},  {-12.25, "-12.2500000000000000"},

@@ -1,8 +1,10 @@
-// The layer reference table and the routines through which the converters write layers,
-// linetypes, colours and lettering sizes.
+// Loading the layer reference table, and the routines through which the converters write
+// layers, linetypes, colours and lettering sizes.
 #include "sheetcvt/tables.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "sheetcvt/dxf.h"
 #include "sheetcvt/run_state.h"
@@ -15,65 +17,22 @@
 
 namespace sheetcvt {
 
-namespace {
-
-// Cuts the field before the next blank off the front of rest, both trimmed. A line that has run
-// out of blanks has too few fields: "Illegal function call".
-std::string_view CutField(std::string_view& rest) {
-  const auto blank = rest.find(' ');
-  if (blank == std::string_view::npos) textio::Fail(textio::kIllegalFunctionCall);
-  const std::string_view field = rest.substr(0, blank);  // rest starts with no blank
-  rest = TrimBlanks(rest.substr(blank));
-  return field;
-}
-
-std::int16_t CutNumberField(std::string_view& rest) {
-  return textio::ToInt16(textio::ParseNumber(CutField(rest)));
-}
-
-}  // namespace
-
 LayerTable LoadLayerTable(textio::Console& console, int channel) {
-  LayerTable table;
+  formats::LayerReference layers;
   console.OpenChannel("tnacadla.ndx", textio::FileMode::kInput, channel);
   TrimmedLines lines(console, channel);
-  for (int index = 0; !lines.AtEnd(); ++index) {
-    std::string_view rest = lines.ReadTrimmedLine();
-    CutField(rest);  // the leading field, which nothing uses
-    const std::string_view key = CutField(rest);
-    if (index >= kLayerEntries) textio::Fail(textio::kSubscriptOutOfRange);
-    LayerEntry& entry = table[index];
-    entry.key = key;
-    entry.name = CutField(rest);
-    entry.colour = CutNumberField(rest);
-    entry.linetype = CutField(rest);
-    entry.spare = CutNumberField(rest);
-    entry.rest = rest;
-  }
+  while (!lines.AtEnd()) layers.AddLine(lines.ReadTrimmedLine());
   console.CloseChannel(channel);
-  return table;
-}
-
-const LayerEntry& LookupLayer(const LayerTable& layers, std::string_view key) {
-  for (int index = 1; index <= kSearchedEntries; ++index) {
-    const std::string& entryKey = layers[index].key;
-    // Keys are short and most differ in their first character: that settles most entries
-    // before a whole comparison.
-    if (entryKey.size() != key.size() || (!key.empty() && entryKey.front() != key.front())) {
-      continue;
-    }
-    if (entryKey == key) return layers[index];
-  }
-  return layers[1];
+  return std::move(layers.entries);
 }
 
 std::string_view LinetypeValue(const RunState& state, std::string_view letter) {
   if (letter == state.layer->linetype) return {};
   const int index = textio::FirstCode(letter) - 'A';
-  if (index < 0 || index >= static_cast<int>(kLinetypeNames.size())) {
+  if (index < 0 || index >= static_cast<int>(formats::kLinetypes.size())) {
     textio::Fail(textio::kSubscriptOutOfRange);
   }
-  return kLinetypeNames[index];
+  return formats::kLinetypes[static_cast<std::size_t>(index)].name;
 }
 
 void EmitLinetype(RunState& state, std::string_view letter) {
@@ -112,12 +71,11 @@ void WriteContinuousStart(RunState& state, std::string_view type, std::int16_t c
 
 std::string SnapDownUnlessLeroySize(std::string_view size) {
   const std::int16_t value = textio::ToInt16(textio::ParseNumber(size));
-  if (std::find(kLeroySizes.begin(), kLeroySizes.end(), value) != kLeroySizes.end()) {
+  const auto& sizes = formats::kLeroySizes;
+  if (std::find(sizes.begin(), sizes.end(), value) != sizes.end()) {
     return std::string(size);
   }
-  const auto above = std::upper_bound(kLeroySizes.begin(), kLeroySizes.end(), value);
-  const std::int16_t snapped = above == kLeroySizes.begin() ? kLeroySizes.front() : *(above - 1);
-  return std::string(TrimBlanks(textio::NumberText(snapped)));
+  return std::string(TrimBlanks(textio::NumberText(formats::LargestLeroySizeNotAbove(value))));
 }
 
 }  // namespace sheetcvt

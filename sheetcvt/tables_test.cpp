@@ -29,56 +29,22 @@ class LayerTableLoad : public ::testing::Test {
   tarnel_test::ScriptedConsole console_ = tarnel_test::MakeScriptedConsole("sheetcvt", {});
 };
 
-TEST_F(LayerTableLoad, SplitsSevenBlankSeparatedFields) {
-  const LayerTable table =
-      Load({"0 KEY NAME 0 A 0 first line", "  7   10    ROADS  3 D   -2   Road  centre lines  "});
+// The fields of a line are formats' to cut (formats/layer_reference_test.cpp); here the file is
+// read line by line, trimmed, and a bad line stops the load.
+TEST_F(LayerTableLoad, ReadsEveryLineOfTheFile) {
+  const LayerTable table = Load({kHeader, "  7   10    ROADS  3 D   -2   Road  centre lines  "});
   EXPECT_EQ("KEY", table[0].key);
-  const LayerEntry& roads = table[1];
-  EXPECT_EQ("10", roads.key);
-  EXPECT_EQ("ROADS", roads.name);
-  EXPECT_EQ(3, roads.colour);
-  EXPECT_EQ("D", roads.linetype);
-  EXPECT_EQ(-2, roads.spare);
-  EXPECT_EQ("Road  centre lines", roads.rest);
-  EXPECT_EQ("", table[2].key);
-  EXPECT_EQ(0, table[2].colour);
-}
-
-TEST_F(LayerTableLoad, NumberFieldsRoundHalvesToEven) {
-  const LayerTable table = Load({kHeader, "x K N 2.5 A 3.5 r", "x K N 1.5 A -0.5 r"});
-  EXPECT_EQ(2, table[1].colour);
-  EXPECT_EQ(4, table[1].spare);
-  EXPECT_EQ(2, table[2].colour);
-  EXPECT_EQ(0, table[2].spare);
-}
-
-TEST_F(LayerTableLoad, TabsAreNoSeparators) {
-  const LayerTable table = Load({kHeader, "x K\tN L 3 A 0 r"});
-  EXPECT_EQ("K\tN", table[1].key);
-  EXPECT_EQ("L", table[1].name);
+  EXPECT_EQ("ROADS", table[1].name);
+  EXPECT_EQ("Road  centre lines", table[1].rest);
+  EXPECT_EQ("Illegal function call", LoadFailure({kHeader, "x K N 3 A 0"}));
+  std::vector<std::string> lines(262, "x K N 1 A 0 r");
+  EXPECT_EQ("Subscript out of range", LoadFailure(lines));
 }
 
 TEST_F(LayerTableLoad, EmptyFileLoadsNoEntry) {
   const LayerTable table = Load({});
   EXPECT_EQ("", table[0].key);
   EXPECT_EQ("", table[1].name);
-}
-
-TEST_F(LayerTableLoad, BadLinesStopTheLoad) {
-  EXPECT_EQ("Illegal function call", LoadFailure({kHeader, ""}));
-  EXPECT_EQ("Illegal function call", LoadFailure({kHeader, "x K N 3 A 0"}));  // no field 6
-  EXPECT_EQ("Illegal function call", LoadFailure({kHeader, "K N 3 A 0 rest"}));
-  EXPECT_EQ("Illegal function call", LoadFailure({"oneword"}));
-  EXPECT_EQ("Overflow", LoadFailure({kHeader, "x K N 32768 A 0 r"}));
-  EXPECT_EQ("Overflow", LoadFailure({kHeader, "x K N 3 A -32769 r"}));
-  EXPECT_EQ("", LoadFailure({kHeader, "x K N -32768 A 32767 r"}));
-}
-
-TEST_F(LayerTableLoad, MoreThan261LinesIsSubscriptOutOfRange) {
-  std::vector<std::string> lines(261, "x K N 1 A 0 r");
-  EXPECT_EQ("", LoadFailure(lines));
-  lines.push_back("x K N 1 A 0 r");
-  EXPECT_EQ("Subscript out of range", LoadFailure(lines));
 }
 
 TEST_F(LayerTableLoad, MissingFileIsFileNotFound) {
@@ -95,24 +61,8 @@ class Lookup : public ::testing::Test {
     harness_.SetLayer(256, "LAST", "LAST", 5, "D");
     harness_.SetLayer(257, "HIDDEN", "NEVER", 6, "E");
   }
-  std::pair<std::string, int> Find(std::string_view key) {
-    const LayerTable& layers = harness_.state().layers;
-    const LayerEntry& found = LookupLayer(layers, key);
-    return {found.name, static_cast<int>(&found - layers.data())};
-  }
   testing::ConverterHarness harness_;
 };
-
-TEST_F(Lookup, FirstEqualKeyAmongEntriesOneTo256Wins) {
-  using Found = std::pair<std::string, int>;
-  EXPECT_EQ(Found("ROADS", 2), Find("10"));
-  EXPECT_EQ(Found("LAST", 256), Find("LAST"));
-  EXPECT_EQ(Found("FIRST", 1), Find("HEAD"));    // the file's first line takes no part
-  EXPECT_EQ(Found("FIRST", 1), Find("HIDDEN"));  // entries after 256 are never searched
-  EXPECT_EQ(Found("FIRST", 1), Find("roads"));
-  EXPECT_EQ(Found("FIRST", 1), Find("10 "));
-  EXPECT_EQ(Found("", 4), Find(""));  // the first entry that was not loaded
-}
 
 // Writes the groups of both emitters for an entity on the layer of the key.
 std::vector<std::string> Emitted(testing::ConverterHarness& harness, std::string_view key,

@@ -292,4 +292,11 @@ void ExpectDxfReadable(const fs::path& dxf, const std::map<std::string, int>& en
   }
 }
 
+void ReadWholeChannel(textio::FileChannels& files, std::string_view name) {
+  files.Open(name, textio::FileMode::kInput, 1);
+  std::string line;
+  while (!files.AtEnd(1)) files.ReadLine(1, line);
+  files.Close(1);
+}
+
 }  // namespace tarnel_test

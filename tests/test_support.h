@@ -110,6 +110,8 @@ const std::string& PythonWithEzdxf();
 
 // The message of the run-time error that the action stops with; empty when it returns.
 std::string FailureOf(const std::function<void()>& action);
+// Reads every line of the named file on channel 1 and closes it again, as a pass does.
+void ReadWholeChannel(textio::FileChannels& files, std::string_view name);
 
 // Reads the DXF file with ezdxf and with GDAL's ogrinfo. Fails the test when a reader refuses
 // it, when ezdxf's audit reports errors (if audit is set), or when the ENTITIES section does

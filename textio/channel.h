@@ -1,6 +1,7 @@
 // One file channel's record: the window its lines are read through, the buffer its writes
 // gather in, and the state of the file it holds. Internal to textio: FileChannels keeps the
-// records in place for its inline line and write paths, and only files.cpp works on the rest.
+// records in place for its inline line and write paths; file_channels.cpp opens and closes them,
+// line_reading.cpp and channel_writing.cpp work on the rest.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +12,14 @@
 #include <string>
 #include <string_view>
 
+#include "textio/file_identity.h"
+
 namespace textio {
 
 inline constexpr std::size_t kLineIndexCapacity = 1024;
+inline constexpr std::size_t kReadBlock = 32 * 1024;
+inline constexpr std::size_t kWriteBlock = 256 * 1024;
+inline constexpr char kCtrlZ = 26;
 
 // Bytes that an input block keeps readable after its data, so that scans may read whole
 // 64-byte runs.
@@ -124,13 +130,6 @@ inline bool AppendLines(WriteBuffer& buffer, std::initializer_list<std::string_v
   return true;
 }
 
-// A file as the file system knows it, whatever name reaches it.
-struct FileIdentity {
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
-
 // An open descriptor, closed when its holder is reset or destroyed; -1 for none.
 class Descriptor {
  public:
@@ -181,5 +180,11 @@ struct Channel {
   bool atCtrlZ = false;
   std::string lineStore;  // a line that does not stand whole in one clean block
 };
+
+// Shared by the parts of FileChannels: open(2) tried again when a signal interrupts it, unless
+// that was Ctrl+C (file_channels.cpp); the flush and close of a channel's descriptor, a failure
+// to write what was buffered being the run-time error (channel_writing.cpp).
+int OpenInterruptibly(const std::string& path, int flags);
+void CloseFile(Channel& channel);
 
 }  // namespace textio

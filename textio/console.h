@@ -1,5 +1,7 @@
-// The console of a Tarnel program: the 25x80 screen (see screen.h), questions and keys,
-// numbered file channels, the printer and the end of the program with its error report.
+// The console of a Tarnel program: the 25x80 screen (see screen.h), questions and keys (the
+// Keyboard, keyboard.h), numbered file channels, the printer and the end of the program with its
+// error report. Its parts are defined in console.cpp, print_items.cpp, questions.cpp,
+// console_channels.cpp and failure_report.cpp.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include "textio/break_flag.h"
 #include "textio/error.h"
 #include "textio/files.h"
+#include "textio/keyboard.h"
 #include "textio/number_text.h"
 #include "textio/screen.h"
 
@@ -24,20 +27,6 @@ inline constexpr int kPrinter = -1;
 
 enum class Separator { kNone, kZone, kEnd };  // what follows an item: nothing, next zone, line end
 enum class AskForm { kQuestion, kPlain };     // prompt then "? ", or the prompt alone
-
-// Where answers and keys come from: the terminal, stdin, or a test script.
-class Keyboard {
- public:
-  virtual ~Keyboard() = default;
-  // One typed line without its end; nullopt when input has ended.
-  virtual std::optional<std::string> ReadAnswer() = 0;
-  // One key: a byte, or code 0 and a scan code for a key without a character. Without wait,
-  // the empty text when no key is waiting. nullopt when input has ended.
-  virtual std::optional<std::string> ReadKey(bool wait) = 0;
-  virtual void DiscardPending() = 0;       // empties the keyboard buffer
-  virtual bool EchoesAnswers() const = 0;  // the device itself shows what is typed
-  virtual bool IsTerminal() const = 0;
-};
 
 class Printer;
 

@@ -7,12 +7,12 @@
 #include <algorithm>
 
 #include "textio/error.h"
+#include "textio/text_operations.h"
 
 namespace textio {
 namespace {
 
 bool Exists(const std::string& path);
-bool EqualIgnoringCase(std::string_view a, std::string_view b);
 std::string JoinPath(const std::string& directory, std::string_view name);
 
 }  // namespace
@@ -94,18 +94,6 @@ namespace {
 bool Exists(const std::string& path) {
   struct stat info;
   return lstat(path.c_str(), &info) == 0;
-}
-
-// Only ASCII letters have a case here; every other byte must be the same.
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x -= 32;
-    if (y >= 'a' && y <= 'z') y -= 32;
-    if (x != y) return false;
-  }
-  return true;
 }
 
 std::string JoinPath(const std::string& directory, std::string_view name) {

@@ -1,6 +1,7 @@
 // Numbered file channels on the POSIX file system, with the DOS conventions of Tarnel file
-// names (see dos_names.h) and line reading. Every OS error becomes a run-time error here and
-// nowhere else.
+// names (see dos_names.h) and line reading. Opening, closing and what an output may reach are in
+// file_channels.cpp, the run lock in run_lock.cpp, lines in line_reading.cpp, writing in
+// channel_writing.cpp; every OS error becomes a run-time error in file_errors.cpp.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "textio/channel.h"  // the records that the inline paths below work on
+#include "textio/channel.h"      // the records that the inline paths below work on
+#include "textio/file_errors.h"  // FileErrorMessage, for the modern commands' messages
 
 namespace textio {
 
@@ -22,9 +24,6 @@ enum class Existence {
   kNothing,    // no file that holds data: missing (the file the test made is gone again),
                // empty, a symlink that leads nowhere, an empty device or pipe
 };
-
-// The run-time error message for an errno of a failed file operation.
-std::string_view FileErrorMessage(int error);
 
 // Bytes that an input channel reads from memory instead of a file. Each read hands out at most
 // piece bytes (from 1 to a whole read block), as a pipe may; a streamed input cannot be looked
@@ -108,7 +107,12 @@ class FileChannels {
 
  private:
   // The open channel; "Bad file name or number" for a free one or a number out of range.
-  Channel& Get(int channel);
+  // Inline, as the parts of FileChannels in their own files each ask for it.
+  Channel& Get(int channel) {
+    if (channel < 1 || channel > kMaxFileChannel || !channels_[channel].open) FailNoChannel();
+    return channels_[channel];
+  }
+  [[noreturn]] static void FailNoChannel();
   // "Bad file name or number" for a number out of range, "File already open" for one in use.
   void RequireFree(int channel) const;
   // A channel that is not open for reading has an empty window, so the fast paths pass it on.

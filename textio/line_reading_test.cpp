@@ -194,5 +194,95 @@ TEST(LineReading, CtrlCStopsALineThatNeverEnds) {
   EXPECT_EQ(0, gBreakRequested);
 }
 
+std::vector<std::string> ReadAll(std::string_view bytes) {
+  WriteFileBytes("in.txt", bytes);
+  FileChannels files;
+  files.Open("in.txt", FileMode::kInput, 1);
+  std::vector<std::string> lines;
+  std::string line;
+  while (!files.AtEnd(1)) {
+    files.ReadLine(1, line);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(FileLines, LineEndsNulAndCtrlZ) {
+  TempDir dir;
+  using Lines = std::vector<std::string>;
+  const std::pair<std::string, Lines> cases[] = {
+      {"", {}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\rb", {"a", "b"}},
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"a\nb\nc\r\n", {"a\nb\nc"}},
+      {std::string("a\0b\r\n\0", 6), {"ab", ""}},
+      {"a\r\nb\x1a\r\nc\r\n", {"a", "b"}},
+      {"\x1a"
+       "rest",
+       {}},
+      {"\r\n", {""}},
+      {"a\r\n\r\n", {"a", ""}},
+      {"last", {"last"}},
+  };
+  for (const auto& [bytes, lines] : cases) EXPECT_EQ(lines, ReadAll(bytes)) << bytes;
+}
+
+TEST(FileLines, LinesCrossingReadBlocks) {
+  TempDir dir;
+  // A line as long as a text may be, across the first block's end.
+  std::string longLine(kMaxTextLength, 'x');
+  EXPECT_EQ((std::vector<std::string>{"a", longLine, "b"}), ReadAll("a\r\n" + longLine + "\r\nb"));
+  // A CR at the end of one block and its LF at the start of the next.
+  std::string first(32 * 1024 - 1, 'y');
+  EXPECT_EQ((std::vector<std::string>{first, "z"}), ReadAll(first + "\r\nz\r\n"));
+  // A Ctrl+Z far into the file, in a later block than the first.
+  EXPECT_EQ((std::vector<std::string>{first, "z"}), ReadAll(first + "\r\nz\x1a" + "after"));
+}
+
+// Thousands of lines of every short length with both line ends, so that lines end at every
+// offset of a read block and of the runs its line ends are found in; one late NUL makes its
+// block take the full rules.
+TEST(FileLines, ManyShortLinesAcrossBlocks) {
+  TempDir dir;
+  for (bool withNul : {false, true}) {
+    std::string bytes;
+    std::vector<std::string> expected;
+    for (int i = 0; bytes.size() < 300 * 1024; ++i) {
+      std::string text(static_cast<std::size_t>(i * 7 % 71), static_cast<char>('a' + i % 26));
+      expected.push_back(text);
+      if (withNul && i == 20000) bytes += '\0';
+      bytes += text;
+      bytes += i % 3 == 0 ? "\r" : "\r\n";
+    }
+    EXPECT_EQ(expected, ReadAll(bytes)) << withNul;
+  }
+}
+
+// A line read as a view stays as it is when AtEnd then finds the end, whether it stood in the
+// read block or was put together in the channel's own store.
+TEST(FileLines, AViewHoldsAcrossAnAtEndThatFindsTheEnd) {
+  TempDir dir;
+  for (const char* bytes : {"one\r\ntwo\r\n", "one\r\ntwo", "one\r\ntwo\x1a"}) {
+    WriteFileBytes("in.txt", bytes);
+    FileChannels files;
+    files.Open("in.txt", FileMode::kInput, 1);
+    EXPECT_EQ("one", files.ReadLineView(1));
+    const std::string_view last = files.ReadLineView(1);
+    EXPECT_TRUE(files.AtEnd(1));
+    EXPECT_EQ("two", last) << bytes;
+  }
+}
+
+TEST(FileLines, ReadingPastTheEndIsAnError) {
+  TempDir dir;
+  WriteFileBytes("in.txt", "only\r\n");
+  FileChannels files;
+  files.Open("in.txt", FileMode::kInput, 1);
+  std::string line;
+  files.ReadLine(1, line);
+  EXPECT_EQ("Input past end of file", FailureOf([&] { files.ReadLine(1, line); }));
+}
+
 }  // namespace
 }  // namespace textio

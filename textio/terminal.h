@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "textio/console.h"
+#include "textio/standard_descriptors.h"  // OpenClosedStandardDescriptors
 
 namespace textio {
 
@@ -26,9 +27,5 @@ void WriteToDescriptor(int fd, std::string_view bytes);
 void InstallSignalHandlers();
 // True once SIGTERM or SIGHUP has asked the run to end: nobody may be there to press a key.
 bool EndRequestedBySignal();
-
-// Opens /dev/null onto each of descriptors 0 to 2 that is closed, so that no file the run opens
-// takes the place of the screen, the keyboard or the report. Call it before anything is opened.
-void OpenClosedStandardDescriptors();
 
 }  // namespace textio

@@ -32,6 +32,17 @@ std::string UpperCase(std::string_view text) {
   return upper;
 }
 
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x -= 32;
+    if (y >= 'a' && y <= 'z') y -= 32;
+    if (x != y) return false;
+  }
+  return true;
+}
+
 std::string MidText(std::string_view text, int start) {
   if (start < 1) Fail(kIllegalFunctionCall);
   const auto first = static_cast<std::size_t>(start - 1);

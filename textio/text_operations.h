@@ -16,6 +16,8 @@ std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
 std::string_view TrimBlanks(std::string_view text);  // both ends, as a view of the text
 std::string UpperCase(std::string_view text);        // a-z to A-Z, every other byte unchanged
+// Whether the texts are one, a-z and A-Z being the same letters and every other byte itself.
+bool EqualIgnoringCase(std::string_view a, std::string_view b);
 
 // Up to count bytes from position start (without a count: the rest). start < 1 or count < 0 is
 // "Illegal function call"; a start beyond the end gives the empty text.

@@ -24,6 +24,14 @@ TEST(TextOperationsTest, UpperCaseChangesOnlyAsciiLetters) {
   EXPECT_EQ("ABZ{`@[AZ09\xe4\xff", UpperCase("abz{`@[AZ09\xe4\xff"));
 }
 
+TEST(TextOperationsTest, EqualIgnoringCaseFoldsOnlyAsciiLetters) {
+  EXPECT_TRUE(EqualIgnoringCase("Lot-Line", "LOT-LINE"));
+  EXPECT_TRUE(EqualIgnoringCase("", ""));
+  EXPECT_FALSE(EqualIgnoringCase("LOT", "LOT "));
+  EXPECT_FALSE(EqualIgnoringCase("@[", "`{"));      // the bytes beside the letters
+  EXPECT_FALSE(EqualIgnoringCase("\xe4", "\xc4"));  // no code page beyond ASCII
+}
+
 TEST(TextOperationsTest, MidLeftRight) {
   EXPECT_EQ("bc", MidText("abc", 2));
   EXPECT_EQ("", MidText("abc", 4));

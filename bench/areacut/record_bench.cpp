@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "areacut/point_record.h"
+#include "formats/point_line.h"
 #include "textio/parse_number.h"
 
 namespace {
@@ -55,7 +55,7 @@ void TimePass(benchmark::State& state, Pass pass) {
 // The first pass checks every line and reads only its number.
 void BenchFirstPass(benchmark::State& state) {
   TimePass(state, [](std::string_view line) {
-    return areacut::CutPointRecord(line, areacut::Coordinates::kCheckOnly).number;
+    return formats::CutPointRecord(line, formats::Coordinates::kCheckOnly).number;
   });
 }
 BENCHMARK(BenchFirstPass);
@@ -63,8 +63,8 @@ BENCHMARK(BenchFirstPass);
 // The second pass always reads the north coordinate, and the rest for about half the points.
 void BenchSecondPassCut(benchmark::State& state) {
   TimePass(state, [](std::string_view line) {
-    const areacut::PointRecord point =
-        areacut::CutPointRecord(line, areacut::Coordinates::kTextsOnly);
+    const formats::PointView point =
+        formats::CutPointRecord(line, formats::Coordinates::kTextsOnly);
     return point.number + textio::ParseNumber(point.northText);
   });
 }
@@ -72,7 +72,7 @@ BENCHMARK(BenchSecondPassCut);
 
 void BenchReadEveryField(benchmark::State& state) {
   TimePass(state, [](std::string_view line) {
-    const areacut::PointRecord point = areacut::CutPointRecord(line);
+    const formats::PointView point = formats::CutPointRecord(line);
     return point.number + point.north + point.east + point.elevation;
   });
 }

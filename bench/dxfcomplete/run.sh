@@ -2,8 +2,9 @@
 # Times, side by side, whole dxfcomplete runs on the 180,000-record sheet's DXF (sheetcvt of
 # bench/sheetcvt's generated sheet) and on the 180,000-point DXF (markcvt of bench/markcvt's
 # generated points, with --z-from ELEV and without, "plain"), against cp of each input and cp
-# of each completed output; prints each run's median beside its budget, 2 cp of the input plus
-# cp of the output; then the peak memory of each run. The completed files are read back whole
+# of each completed output; prints each run's median (dxfcomplete runs on one thread) beside cp
+# of the input plus cp of the output, and their ratio (the aim: 2.5 at most); then the peak
+# memory of each run. The completed files are read back whole
 # by tools/check_dxf.py first (DXFCOMPLETE_BENCH_CHECK=0 skips that).
 #
 #   cmake --preset bench && cmake --build --preset bench
@@ -65,9 +66,9 @@ import json, sys
 medians = {r["command"]: r["median"] for r in json.load(open(sys.argv[1]))["results"]}
 for name in ("sheet", "points", "plain"):
     run = medians["dxfcomplete " + name]
-    budget = 2 * medians["cp %s input" % name] + medians["cp %s output" % name]
-    print("%-6s: dxfcomplete median %.3f s; 2 cp input + cp output %.3f s; ratio %.2f" % (
-        name, run, budget, run / budget))
+    copies = medians["cp %s input" % name] + medians["cp %s output" % name]
+    print("%-6s: dxfcomplete median %.3f s; cp input + cp output %.3f s; ratio %.2f" % (
+        name, run, copies, run / copies))
 PY
 for name in sheet points plain; do
   case $name in sheet) run=$sheet_run ;; points) run=$points_run ;; plain) run=$plain_run ;; esac

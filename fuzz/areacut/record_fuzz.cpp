@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "areacut/point_record.h"
+#include "formats/point_line.h"
 #include "textio/error.h"
 #include "textio/parse_number.h"
 #include "textio/text_operations.h"
@@ -17,13 +17,13 @@
 namespace {
 
 struct Outcome {
-  std::optional<areacut::PointRecord> record;
+  std::optional<formats::PointView> record;
   std::string message;  // the run-time error when there is no record
 };
 
-Outcome Cut(std::string_view raw, areacut::Coordinates coordinates) {
+Outcome Cut(std::string_view raw, formats::Coordinates coordinates) {
   try {
-    return {areacut::CutPointRecord(raw, coordinates), ""};
+    return {formats::CutPointRecord(raw, coordinates), ""};
   } catch (const textio::RuntimeError& error) {
     return {std::nullopt, error.what()};
   }
@@ -36,7 +36,7 @@ void Require(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using areacut::Coordinates;
+  using formats::Coordinates;
   const std::string_view raw(reinterpret_cast<const char*>(data), size);
   const std::string trimmed(textio::TrimBlanks(raw));
   std::size_t commas = 0;

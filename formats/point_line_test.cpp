@@ -1,19 +1,77 @@
-// The record reader: where the commas cut the line, and how short or bad lines fail.
-#include "areacut/point_record.h"
+// Point lines: the one cut, read by markcvt's rule and by areacut's, each failing in its order.
+#include "formats/point_line.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdint>
-#include <string>
-#include <string_view>
 
 #include "tests/test_support.h"
 #include "textio/error.h"
 #include "textio/parse_number.h"
 
-namespace areacut {
+namespace formats {
 namespace {
 
+using tarnel_test::FailureOf;
+
+struct PointCase {
+  std::string line;
+  std::int16_t number;
+  double y, x, elevation;
+  std::string description, key;
+};
+
+TEST(ParsePointLine, CutsTheFourFieldsAndDerivesTheKey) {
+  const std::string longText(31, 'A');  // a "+" right after it is no longer a station mark
+  const PointCase cases[] = {
+      {"12,512.25,208.5,101.37,edge of pavement", 12, 512.25, 208.5, 101.37, "edge of pavement",
+       "EDGE OF PAVEMENT"},
+      {"13,511,201,100,IP 10+50 FOUND", 13, 511, 201, 100, "IP 10+50 FOUND", "STATION"},
+      {"14,511,201,100,", 14, 511, 201, 100, "", "NODEF"},
+      {"14,511,201,100,    ", 14, 511, 201, 100, "", "NODEF"},
+      {"15,513,203,100,EP,NEW", 15, 513, 203, 100, "EP,NEW", "EP,NEW"},
+      {"16,1,2,3," + longText + "+1", 16, 1, 2, 3, longText + "+1", longText + "+1"},
+      {"16,1,2,3," + longText.substr(1) + "+1", 16, 1, 2, 3, longText.substr(1) + "+1", "STATION"},
+      {"   17 , 0 , 5.5 , -2 ,  Tree   oak  ", 17, 0, 5.5, -2, "Tree   oak", "TREE   OAK"},
+      {"18,7,0,0,x", 18, 7, 0, 0, "x", "X"},
+      {"12.5,1,1,1,A", 12, 1, 1, 1, "A", "A"},
+      {"13.5,1,1,1,A", 14, 1, 1, 1, "A", "A"},
+      {"-32768,1,1,1,A", -32768, 1, 1, 1, "A", "A"},
+      {"32767.4,1,1,1,A", 32767, 1, 1, 1, "A", "A"},
+      {"1,1.5D3,-2E-1,x,\tA", 1, 1500, -0.2, 0, "\tA", "\tA"},
+  };
+  for (const PointCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::optional<PointRecord> record = ParsePointLine(c.line);
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(c.number, record->number);
+    EXPECT_EQ(c.y, record->y);
+    EXPECT_EQ(c.x, record->x);
+    EXPECT_EQ(c.elevation, record->elevation);
+    EXPECT_EQ(c.description, record->description);
+    EXPECT_EQ(c.key, record->key);
+  }
+}
+
+TEST(ParsePointLine, SkipsBlankLinesAndPointsAtZeroZero) {
+  for (const char* line :
+       {"", "     ", "5,0,0,100,EP", "PNT,NORTH,EAST,ELEV,DESC", "5,-0,0,1,EP"}) {
+    EXPECT_FALSE(ParsePointLine(line).has_value()) << line;
+  }
+}
+
+TEST(ParsePointLine, RefusesLinesItCannotCut) {
+  // The commas are counted before any field is read: an overflowing number does not win.
+  for (const char* line : {"12", "12,512.25,208.5,101.37", "a,b,c", "\t", "99999,1,2"}) {
+    EXPECT_EQ(textio::kIllegalFunctionCall, FailureOf([&] { ParsePointLine(line); })) << line;
+  }
+}
+
+TEST(ParsePointLine, PointNumberBeyondSixteenBitsIsOverflow) {
+  for (const char* line : {"32768,1,1,1,A", "-32769,1,1,1,A", "32767.5,1,1,1,A", "1E9,0,0,0,A"}) {
+    EXPECT_EQ(textio::kOverflow, FailureOf([&] { ParsePointLine(line); })) << line;
+  }
+}
+
+// Point lines read by areacut's rule: every line a record, its texts views into the line.
 struct Cut {
   std::string raw;
   std::string line;
@@ -55,14 +113,14 @@ TEST(CutPointRecord, ReadsTheFourFieldsBeforeTheFourthComma) {
   };
   for (const Cut& c : cases) {
     SCOPED_TRACE(c.raw);
-    const PointRecord record = CutPointRecord(c.raw);
+    const PointView record = CutPointRecord(c.raw);
     EXPECT_EQ(c.line, record.line);
     EXPECT_EQ(c.number, record.number);
     EXPECT_EQ(c.north, record.north);
     EXPECT_EQ(c.east, record.east);
     EXPECT_EQ(c.elevation, record.elevation);
     // The second pass reads the values from the texts later, and must get the same.
-    const PointRecord texts = CutPointRecord(c.raw, Coordinates::kTextsOnly);
+    const PointView texts = CutPointRecord(c.raw, Coordinates::kTextsOnly);
     EXPECT_EQ(c.line, texts.line);
     EXPECT_EQ(c.number, texts.number);
     EXPECT_EQ(c.north, textio::ParseNumber(texts.northText));
@@ -172,4 +230,4 @@ TEST(CutPointRecord, TextsOnlyFailsWhereTheCutFails) {
 }
 
 }  // namespace
-}  // namespace areacut
+}  // namespace formats

@@ -1,5 +1,5 @@
-// Opening files safely: outputs against the files a run has read, names swapped during an open,
-// the existence test and symlinks, the run lock, a pipe that nobody reads, and the printer.
+// File channels on small fixtures: modes, files in use by any name, the existence test,
+// symlinks, a pipe that nobody reads, and deleting.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/time.h>
@@ -21,14 +21,112 @@ namespace {
 namespace fs = std::filesystem;
 using tarnel_test::FailureOf;
 using tarnel_test::ReadFileBytes;
+using tarnel_test::ReadWholeChannel;
 using tarnel_test::TempDir;
 using tarnel_test::WriteFileBytes;
 
-void ReadWhole(FileChannels& files, std::string_view name) {
-  files.Open(name, FileMode::kInput, 1);
+TEST(FileModes, WritingAppendingAndTheirErrors) {
+  TempDir dir;
+  FileChannels files;
+  files.Open("out.txt", FileMode::kOutput, 2);
+  files.Write(2, "abc\r\n");
+  EXPECT_EQ(5, files.Length(2));
+  EXPECT_EQ("Bad file mode", FailureOf([&] { files.AtEnd(2); }));
   std::string line;
-  while (!files.AtEnd(1)) files.ReadLine(1, line);
+  EXPECT_EQ("Bad file mode", FailureOf([&] { files.ReadLine(2, line); }));
+  EXPECT_EQ("File already open", FailureOf([&] { files.Open("x.txt", FileMode::kOutput, 2); }));
+  files.Close(2);
+  files.Open("out.txt", FileMode::kAppend, 3);
+  files.Write(3, "def\r\n");
+  files.CloseAll();
+  EXPECT_EQ("abc\r\ndef\r\n", ReadFileBytes("out.txt"));
+  files.Open("new.txt", FileMode::kAppend, 1);
+  EXPECT_EQ(0, files.Length(1));
   files.Close(1);
+  EXPECT_TRUE(std::filesystem::exists("new.txt"));
+  files.Open("out.txt", FileMode::kInput, 1);
+  EXPECT_EQ("Bad file mode", FailureOf([&] { files.Write(1, "x"); }));
+}
+
+// A closed channel keeps nothing of its last file: not its line ends, count or place, not its
+// buffer, not after a write that failed.
+TEST(FileModes, AClosedChannelStartsAfresh) {
+  TempDir dir;
+  WriteFileBytes("unix.txt", "u1\nu2\nu3\n");
+  WriteFileBytes("dos.txt", "d1\nx\r\nd2\r\n");
+  FileChannels files;
+  std::string line;
+  files.Open("unix.txt", FileMode::kInput, 1);
+  files.ReadLine(1, line);
+  files.Close(1);
+  files.Open("dos.txt", FileMode::kInput, 1);
+  EXPECT_EQ(0, files.LineNumber(1));
+  EXPECT_EQ("d1\nx", files.ReadLineView(1));
+  EXPECT_EQ(1, files.LineNumber(1));
+  files.Close(1);
+
+  files.Open("/dev/full", FileMode::kOutput, 1);
+  files.Write(1, "lost\r\n");
+  EXPECT_EQ("Disk full", FailureOf([&] { files.Close(1); }));
+  EXPECT_EQ("Bad file name or number", FailureOf([&] { files.Write(1, "x"); }));
+  EXPECT_FALSE(files.TryWriteLines(1, {"x"}));
+  EXPECT_EQ("Bad file name or number", FailureOf([&] { files.AtEnd(1); }));
+  files.Open("dos.txt", FileMode::kInput, 1);
+  EXPECT_EQ("d1\nx", files.ReadLineView(1));
+  files.CloseAll();  // the failure was reported once, with the close that met it
+  files.Open("out.txt", FileMode::kOutput, 1);
+  EXPECT_TRUE(files.TryWriteLines(1, {"kept"}));
+  EXPECT_EQ(1, files.Column(1));
+  files.CloseAll();
+  EXPECT_EQ("kept\r\n", ReadFileBytes("out.txt"));
+}
+
+TEST(FileModes, ChannelsAndNamesThatCannotBeUsed) {
+  TempDir dir;
+  FileChannels files;
+  const std::pair<std::function<void()>, std::string> cases[] = {
+      {[&] { files.Open("", FileMode::kOutput, 1); }, "Bad file name or number"},
+      {[&] { files.Open("a.txt", FileMode::kOutput, 0); }, "Bad file name or number"},
+      {[&] { files.Open("a.txt", FileMode::kOutput, 16); }, "Bad file name or number"},
+      {[&] { files.Write(4, "x"); }, "Bad file name or number"},
+      {[&] { files.Open("missing.txt", FileMode::kInput, 1); }, "File not found"},
+      {[&] { files.Open("nodir/a.txt", FileMode::kOutput, 1); }, "Path not found"},
+      {[&] { files.Open("nodir\\a.txt", FileMode::kInput, 1); }, "Path not found"},
+      {[&] { files.Open("C:\\DATA\\A.TXF", FileMode::kInput, 1); }, "Path not found"},
+      {[&] { files.Open(".", FileMode::kInput, 1); }, "Path/File access error"},
+      {[&] { files.Open(".", FileMode::kOutput, 1); }, "Path/File access error"},
+  };
+  for (const auto& [action, message] : cases) EXPECT_EQ(message, FailureOf(action));
+}
+
+TEST(FileNames, WritingAFileOpenOnAnotherChannelNeverTruncatesIt) {
+  TempDir dir;
+  WriteFileBytes("points.asc", "1,2,3,4,\r\n");
+  std::filesystem::create_directory("sub");
+  FileChannels files;
+  files.Open("points.asc", FileMode::kInput, 1);
+  for (const char* spelling : {"points.asc", "POINTS.ASC", "sub\\..\\points.asc", "./points.asc"}) {
+    EXPECT_EQ("File already open", FailureOf([&] { files.Open(spelling, FileMode::kOutput, 3); }))
+        << spelling;
+    EXPECT_EQ("File already open", FailureOf([&] { files.Open(spelling, FileMode::kAppend, 3); }));
+  }
+  std::filesystem::create_hard_link("points.asc", "link.asc");
+  EXPECT_EQ("File already open", FailureOf([&] { files.Open("link.asc", FileMode::kOutput, 3); }));
+  EXPECT_EQ("1,2,3,4,\r\n", ReadFileBytes("points.asc"));
+  files.Open("POINTS.ASC", FileMode::kInput, 2);  // reading it twice is fine
+}
+
+TEST(FileDelete, WildcardsMatch) {
+  TempDir dir;
+  for (const char* name : {"a.sub", "B.SUB", "c.txt", "x*y", "xzy"}) WriteFileBytes(name, "");
+  FileChannels files;
+  files.DeleteMatching("*.sub");
+  EXPECT_FALSE(std::filesystem::exists("a.sub"));
+  EXPECT_FALSE(std::filesystem::exists("B.SUB"));
+  EXPECT_TRUE(std::filesystem::exists("c.txt"));
+  EXPECT_EQ("File not found", FailureOf([&] { files.DeleteMatching("*.sub"); }));
+  files.DeleteMatching("?.TXT");
+  EXPECT_FALSE(std::filesystem::exists("c.txt"));
 }
 
 TEST(FileOpening, NoOutputReachesAFileReadInThisRunByAnyName) {
@@ -38,7 +136,7 @@ TEST(FileOpening, NoOutputReachesAFileReadInThisRunByAnyName) {
   fs::create_symlink("table.ndx", "link.ndx");
   fs::create_hard_link("table.ndx", "hard.ndx");
   FileChannels files;
-  ReadWhole(files, "table.ndx");  // closed again, as every pass closes its files
+  ReadWholeChannel(files, "table.ndx");  // closed again, as every pass closes its files
   for (const char* name :
        {"table.ndx", "TABLE.NDX", ".\\TABLE.NDX", "sub/../table.ndx", "link.ndx", "HARD.NDX"}) {
     for (FileMode mode : {FileMode::kOutput, FileMode::kAppend}) {
@@ -47,7 +145,7 @@ TEST(FileOpening, NoOutputReachesAFileReadInThisRunByAnyName) {
   }
   EXPECT_EQ("1,2\r\n", ReadFileBytes("table.ndx"));
   // Reading it again is fine, and so is writing a file the run has only written.
-  ReadWhole(files, "LINK.NDX");
+  ReadWholeChannel(files, "LINK.NDX");
   files.Open("out.dxf", FileMode::kOutput, 2);
   files.Write(2, "new");
   files.Close(2);
@@ -64,7 +162,7 @@ TEST(FileOpening, ANameSwappedDuringTheOpenNeverEmptiesTheSource) {
   WriteFileBytes("source.txf", source);
   WriteFileBytes("scratch.dxf", "");
   FileChannels files;
-  ReadWhole(files, "source.txf");
+  ReadWholeChannel(files, "source.txf");
   fs::create_symlink("scratch.dxf", "out.dxf");
   std::atomic<bool> stop = false;
   std::thread swapper([&] {
@@ -116,7 +214,7 @@ TEST(ExistenceTest, CreatesOnlyInTheFolderNamedAndSaysWhatToDelete) {
   EXPECT_EQ("Path not found", FailureOf([&] { files.OpenForExistenceTest("nodir/a.txf", 1); }));
   EXPECT_EQ("Path/File access error", FailureOf([&] { files.OpenForExistenceTest(".", 1); }));
   // It writes nothing, so a file the run has read may be tested.
-  ReadWhole(files, "data.txf");
+  ReadWholeChannel(files, "data.txf");
   EXPECT_EQ(Existence::kHoldsData, files.OpenForExistenceTest("data.txf", 1));
 }
 
@@ -127,58 +225,6 @@ TEST(FileOpening, AppendingNeverCreatesThroughASymlinkThatLeadsNowhere) {
   FileChannels files;
   EXPECT_EQ("File not found", FailureOf([&] { files.Open("dangling.txt", FileMode::kAppend, 1); }));
   EXPECT_FALSE(fs::exists("elsewhere/gone.txt"));
-}
-
-TEST(RunLock, ASecondHolderIsRefusedAndTheFileKept) {
-  TempDir dir;
-  WriteFileBytes("entity.sub", "EOF\r\n");
-  {
-    FileChannels first;
-    first.LockFile("entity.sub");
-    FileChannels second;
-    EXPECT_EQ("Permission denied", FailureOf([&] { second.LockFile("ENTITY.SUB"); }));
-    EXPECT_EQ("EOF\r\n", ReadFileBytes("entity.sub"));
-    // The holder itself writes and reads it as before.
-    first.Open("entity.sub", FileMode::kOutput, 2);
-    first.Write(2, "LN:\r\n");
-    first.CloseAll();
-    ReadWhole(first, "entity.sub");
-  }
-  FileChannels later;  // the first run is over
-  later.LockFile("entity.sub");
-  EXPECT_EQ("LN:\r\n", ReadFileBytes("entity.sub"));
-}
-
-// Another file put under the locked name is not the run's: its records do not go into it, and
-// a second run that locked the new file keeps it.
-TEST(RunLock, AFilePutInPlaceOfTheLockedOneIsRefused) {
-  TempDir dir;
-  FileChannels first;
-  first.LockFile("entity.sub");
-  fs::rename("entity.sub", "moved.sub");
-  WriteFileBytes("entity.sub", "TX:\r\n");
-  for (FileMode mode : {FileMode::kOutput, FileMode::kInput}) {
-    EXPECT_EQ("Permission denied", FailureOf([&] { first.Open("entity.sub", mode, 2); }));
-  }
-  EXPECT_EQ("TX:\r\n", ReadFileBytes("entity.sub"));
-}
-
-TEST(RunLock, TheLockedNameIsNeverFollowedThroughASymlink) {
-  TempDir dir;
-  WriteFileBytes("precious.txt", "keep\r\n");
-  fs::create_symlink("precious.txt", "entity.sub");
-  FileChannels files;
-  EXPECT_EQ("Path/File access error", FailureOf([&] { files.LockFile("entity.sub"); }));
-  fs::remove("entity.sub");
-  files.LockFile("entity.sub");
-  EXPECT_TRUE(fs::is_regular_file("entity.sub"));
-  // A symlink planted after the lock is refused as well, for writing and for reading.
-  fs::remove("entity.sub");
-  fs::create_symlink("precious.txt", "entity.sub");
-  for (FileMode mode : {FileMode::kOutput, FileMode::kInput}) {
-    EXPECT_EQ("Path/File access error", FailureOf([&] { files.Open("entity.sub", mode, 2); }));
-  }
-  EXPECT_EQ("keep\r\n", ReadFileBytes("precious.txt"));
 }
 
 // An alarm that stands in for signals arriving while an open waits: the first is not Ctrl+C
@@ -207,44 +253,6 @@ TEST(FileOpening, CtrlCStopsTheOpeningOfAPipeThatNobodyReads) {
   EXPECT_EQ("*Break*", failure);
   EXPECT_EQ(2, gAlarms);  // the open went on waiting after the first signal
   EXPECT_EQ(0, gBreakRequested);
-}
-
-TEST(PrinterFile, AFileTheRunHasReadIsRefusedUntouched) {
-  TempDir dir;
-  WriteFileBytes("falcon.txt", "PT,NORTH\r\n");
-  for (const char* setting : {"falcon.txt", "FALCON.TXT", "./falcon.txt"}) {
-    auto run = tarnel_test::MakeScriptedConsole("prog", {}, setting);
-    Console& console = *run;
-    EXPECT_EQ(1, console.Run([&] {
-      console.OpenChannel("falcon.txt", FileMode::kInput, 1);
-      console.ReadLine(1);
-      console.CloseAll();
-      console.WriteLine(kPrinter, "Layer No.");
-    }));
-    EXPECT_EQ(std::vector<std::string>{"File already open in prog"}, run.LogLines()) << setting;
-  }
-  EXPECT_EQ("PT,NORTH\r\n", ReadFileBytes("falcon.txt"));
-}
-
-// What a print job finds: the signals its shell ignores, as /proc shows them.
-TEST(PrinterCommand, StartsWithEverySignalAtItsDefault) {
-  TempDir dir;
-  // The programs ignore a closed pipe themselves, and a shell may start them with Ctrl+C
-  // ignored; the job must inherit neither.
-  auto previousPipe = std::signal(SIGPIPE, SIG_IGN);
-  auto previousInterrupt = std::signal(SIGINT, SIG_IGN);
-  auto run = tarnel_test::MakeScriptedConsole(
-      "prog", {}, "|cat >/dev/null; grep SigIgn /proc/$$/status >ignored.txt");
-  Console& console = *run;
-  const int status = console.Run([&] { console.WriteLine(kPrinter, "page"); });
-  std::signal(SIGPIPE, previousPipe);
-  std::signal(SIGINT, previousInterrupt);
-  ASSERT_EQ(0, status);
-  const std::string line = ReadFileBytes("ignored.txt");
-  ASSERT_EQ(0u, line.find("SigIgn:")) << line;
-  const unsigned long long ignored = std::stoull(line.substr(7), nullptr, 16);
-  EXPECT_EQ(0u, ignored & (1ull << (SIGPIPE - 1))) << line;
-  EXPECT_EQ(0u, ignored & (1ull << (SIGINT - 1))) << line;
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+// The convention's help, version and misuse, over CLI11's own: our usage texts are written by
+// hand to fit 80 columns, and a misuse names the program as every message of ours does.
+#include "cli/command.h"
+
+namespace cli {
+namespace {
+
+// CLI11's kind of error for a misuse that a callback finds, so that Parse takes it as CLI11's.
+class MisuseError : public CLI::ParseError {
+ public:
+  explicit MisuseError(const std::string& what)
+      : CLI::ParseError("Misuse", what, CLI::ExitCodes::ValidationError) {}
+};
+
+}  // namespace
+
+void AddStandardFlags(CLI::App& app) {
+  app.set_help_flag("-h,--help");
+  app.set_version_flag("--version", app.get_name() + " (Tarnel export tools) " TARNEL_VERSION);
+}
+
+std::optional<int> Parse(CLI::App& app, const std::vector<std::string>& arguments,
+                         std::string_view usage, std::ostream& out, std::ostream& err) {
+  // CLI11 takes the arguments last first.
+  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+  try {
+    app.parse(reversed);
+    return std::nullopt;
+  } catch (const CLI::CallForHelp&) {
+    out << usage;
+  } catch (const CLI::CallForVersion& version) {
+    out << version.what() << "\n";
+  } catch (const CLI::ParseError& error) {
+    err << app.get_name() << ": " << error.what() << " (" << app.get_name()
+        << " --help shows the usage)\n";
+    return 2;
+  }
+  out.flush();
+  return out ? 0 : 1;
+}
+
+void Misuse(const std::string& what) { throw MisuseError(what); }
+
+}  // namespace cli

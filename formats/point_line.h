@@ -1,0 +1,84 @@
+// One line of a Tarnel ASCII point file: "number,north,east,elevation,description", cut at its
+// first four commas (the description may hold more). Two readings share the one cut:
+// ParsePointLine, which skips title lines and gives the description key, and CutPointRecord,
+// which takes every line as a record and gives views into it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace formats {
+
+inline constexpr std::string_view kStationKey = "STATION";
+inline constexpr std::string_view kNoDescriptionKey = "NODEF";
+
+// The line without its blanks at both ends (tabs stay), and the texts before each of its first
+// four commas. fieldsCut is 4 when the line has them; else the number of commas found, and
+// only that many fields are set. Views into the text the line was cut from.
+struct PointLineCut {
+  std::string_view line;
+  std::array<std::string_view, 4> fields;
+  int fieldsCut = 0;
+  // All after the fourth comma, untrimmed; only when fieldsCut is 4.
+  std::string_view Description() const {
+    return line.substr(static_cast<std::size_t>(fields[3].data() - line.data()) + fields[3].size() +
+                       1);
+  }
+};
+PointLineCut CutPointLine(std::string_view rawLine);
+
+// The point number of a field's value: the nearest 16-bit integer, halves to even; outside the
+// 16-bit range "Overflow".
+std::int16_t PointNumber(double value);
+
+// The key of a description text (trimmed): "NODEF" when empty, "STATION" when its first 31
+// characters hold a "+", else the whole text in capitals.
+std::string DescriptionKey(std::string_view description);
+
+// markcvt's reading: a point with its description and key.
+struct PointRecord {
+  std::int16_t number = 0;
+  double y = 0;  // north
+  double x = 0;  // east
+  double elevation = 0;
+  std::string description;  // after the fourth comma, trimmed, case kept
+  std::string key;          // "NODEF", "STATION" or the description in capitals
+};
+
+// The point of one line, or nullopt when the line is blank or its X and Y are both 0 (as a
+// title line of words gives). Fewer than four commas is "Illegal function call", before any
+// field is read; a point number outside the 16-bit range is "Overflow".
+std::optional<PointRecord> ParsePointLine(std::string_view line);
+
+// areacut's reading: every line is a record; the texts of the values are views into the line,
+// so the record lives only as long as the text it was cut from.
+struct PointView {
+  std::string_view line;  // the source line without its blanks at both ends, copied as it is
+  std::int16_t number = 0;
+  double north = 0;
+  double east = 0;
+  double elevation = 0;
+  // The texts the three values are read from, between the first and the fourth comma.
+  std::string_view northText;
+  std::string_view eastText;
+  std::string_view elevationText;
+  // The description after the fourth comma is never read.
+};
+
+enum class Coordinates {
+  kRead,
+  kCheckOnly,  // north, east and elevation stay 0, but every line fails as it would when read
+  // North, east and elevation stay 0 and only their texts are cut, for a line that has already
+  // been checked: an overflow in them goes unnoticed.
+  kTextsOnly,
+};
+
+// Reads point number, north, east and elevation of the line. A line with fewer than four commas
+// is "Illegal function call", after the fields before the missing comma were read; a point
+// number outside the 16-bit range, or a number beyond the 64-bit range, is "Overflow".
+PointView CutPointRecord(std::string_view rawLine, Coordinates coordinates = Coordinates::kRead);
+
+}  // namespace formats
