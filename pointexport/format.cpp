@@ -51,14 +51,15 @@ const char* FormatName(Format format) {
   return "";
 }
 
-std::vector<std::string> SideFiles(Format format, const std::string& output) {
+std::vector<std::string> SideFiles(Format format, const std::string& output, bool withSystem) {
   if (format != Format::kShapefile) return {};
   const std::filesystem::path path(output);
   const std::string extension = path.extension().string();
   // GDAL names the side files in the case of the main file's extension.
   const bool capitals = extension == ".SHP";
   std::vector<std::string> sides;
-  for (const char* side : {".shx", ".dbf", ".prj", ".cpg"}) {
+  for (const char* side : {".shx", ".dbf", ".cpg", ".prj"}) {
+    if (!withSystem && std::string_view(side) == ".prj") continue;
     std::filesystem::path name = path;
     name.replace_extension(capitals ? textio::UpperCase(side) : std::string(side));
     sides.push_back(name.string());

@@ -16,8 +16,8 @@ std::optional<Format> FormatNamed(std::string_view name);
 std::optional<Format> FormatOfExtension(std::string_view output);
 // GDAL's driver name, or "LandXML".
 const char* FormatName(Format format);
-// The files written beside OUTPUT: for a Shapefile .shx, .dbf, .prj and .cpg, in OUTPUT's
-// letter case; none for the others.
-std::vector<std::string> SideFiles(Format format, const std::string& output);
+// The files written beside OUTPUT: for a Shapefile .shx, .dbf, .cpg and (with a coordinate
+// system) .prj, in the letter case of OUTPUT's extension; none for the others.
+std::vector<std::string> SideFiles(Format format, const std::string& output, bool withSystem);
 
 }  // namespace pointexport

@@ -1,16 +1,16 @@
-// The LandXML writer: libxml2's text writer over our own FILE, so that a failed write or close
-// is seen and reported, never lost in the library's clean-up.
+// The LandXML writer: libxml2's text writer over the staged OUTPUT's own buffered writer, so
+// that a failed write is seen and reported, never lost in the library's clean-up.
 #include "pointexport/landxml_sink.h"
 
 #include <libxml/xmlwriter.h>
 
 #include <charconv>
-#include <cstdio>
 #include <ctime>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "textio/error.h"
-#include "textio/files.h"
 
 namespace pointexport {
 namespace {
@@ -48,33 +48,26 @@ std::string Number(double value) {
 
 class LandXmlSink final : public PointSink {
  public:
-  explicit LandXmlSink(const SinkSettings& settings);
+  LandXmlSink(const SinkSettings& settings, textio::StagedFile& file);
   ~LandXmlSink() override;
   void Add(const Feature& feature) override;
   void Finish(const std::set<std::string>& layers) override;
 
  private:
   static int WriteBytes(void* self, const char* bytes, int size);
-  static int CloseFile(void*) { return 0; }  // closed by Finish, which sees its failure
+  static int CloseFile(void*) { return 0; }  // closed by the commit, which sees its failure
   void Check(int result) const;
   void Attribute(const char* name, const std::string& value);
   void Header();
   SinkSettings settings_;
-  std::FILE* file_ = nullptr;
-  int writeError_ = 0;
+  textio::StagedFile& file_;
+  std::optional<textio::RuntimeError> writeError_;  // from the writer, which cannot pass it on
   xmlTextWriterPtr writer_ = nullptr;
   std::vector<std::int64_t> lineOf_;  // by point number + 32768: the line that named it, or 0
 };
 
-LandXmlSink::LandXmlSink(const SinkSettings& settings)
-    : settings_(settings), lineOf_(std::size_t{1} << 16, 0) {
-  const LinearUnit unit = LandXmlUnit(settings);
-  (void)unit;
-  file_ = std::fopen(settings.path.c_str(), "wbx");
-  if (file_ == nullptr) {
-    textio::Fail("cannot write " + settings.path + ": " +
-                 std::string(textio::FileErrorMessage(errno)));
-  }
+LandXmlSink::LandXmlSink(const SinkSettings& settings, textio::StagedFile& file)
+    : settings_(settings), file_(file), lineOf_(std::size_t{1} << 16, 0) {
   xmlOutputBufferPtr output = xmlOutputBufferCreateIO(WriteBytes, CloseFile, this, nullptr);
   if (output == nullptr || (writer_ = xmlNewTextWriter(output)) == nullptr) {
     throw std::bad_alloc();
@@ -86,14 +79,14 @@ LandXmlSink::LandXmlSink(const SinkSettings& settings)
 
 LandXmlSink::~LandXmlSink() {
   if (writer_ != nullptr) xmlFreeTextWriter(writer_);
-  if (file_ != nullptr) std::fclose(file_);
 }
 
 int LandXmlSink::WriteBytes(void* self, const char* bytes, int size) {
   auto* sink = static_cast<LandXmlSink*>(self);
-  if (std::fwrite(bytes, 1, static_cast<std::size_t>(size), sink->file_) !=
-      static_cast<std::size_t>(size)) {
-    sink->writeError_ = errno;
+  try {
+    sink->file_.Write(std::string_view(bytes, static_cast<std::size_t>(size)));
+  } catch (const textio::RuntimeError& error) {
+    sink->writeError_ = error;  // thrown on once libxml2 has returned
     return -1;
   }
   return size;
@@ -101,10 +94,7 @@ int LandXmlSink::WriteBytes(void* self, const char* bytes, int size) {
 
 void LandXmlSink::Check(int result) const {
   if (result >= 0) return;
-  if (writeError_ != 0) {
-    textio::Fail("cannot write " + settings_.path + ": " +
-                 std::string(textio::FileErrorMessage(writeError_)));
-  }
+  if (writeError_) throw *writeError_;
   throw std::bad_alloc();  // the writer fails otherwise only when it cannot allocate
 }
 
@@ -186,15 +176,7 @@ void LandXmlSink::Add(const Feature& feature) {
 void LandXmlSink::Finish(const std::set<std::string>&) {
   Check(xmlTextWriterEndDocument(writer_));
   Check(xmlTextWriterFlush(writer_));
-  xmlFreeTextWriter(writer_);
-  writer_ = nullptr;
-  std::FILE* file = file_;
-  file_ = nullptr;
-  if (writeError_ != 0 || std::fclose(file) != 0) {
-    const int error = writeError_ != 0 ? writeError_ : errno;
-    textio::Fail("cannot write " + settings_.path + ": " +
-                 std::string(textio::FileErrorMessage(error)));
-  }
+  xmlFreeTextWriter(std::exchange(writer_, nullptr));
 }
 
 }  // namespace
@@ -214,8 +196,8 @@ LinearUnit LandXmlUnit(const SinkSettings& settings) {
   return settings.crs->unit;
 }
 
-std::unique_ptr<PointSink> MakeLandXmlSink(const SinkSettings& settings) {
-  return std::make_unique<LandXmlSink>(settings);
+std::unique_ptr<PointSink> MakeLandXmlSink(const SinkSettings& settings, textio::StagedFile& file) {
+  return std::make_unique<LandXmlSink>(settings, file);
 }
 
 }  // namespace pointexport

@@ -22,10 +22,10 @@ struct Options {
   bool overwrite = false;
 };
 
-// The options of the arguments (the program name not among them), or nullopt when the run
-// ends here: after --help or --version (written on out), or after bad usage (the reason on
-// err); status then says 0 or 2.
-std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, std::ostream& out,
-                                    std::ostream& err, int& status);
+// Fills options from the arguments (the program name not among them). nullopt: the run goes
+// on. Otherwise the exit status, with the usage or the version written on out (0) or the misuse
+// on err (2).
+std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Options& options,
+                                std::ostream& out, std::ostream& err);
 
 }  // namespace pointexport

@@ -1,8 +1,11 @@
-// The one place that knows whose record rule reads the points: markcvt's, so that a point
+// The points by markcvt's record rule (the formats library's ParsePointLine), so that a point
 // exported here has the number, coordinates, description and key markcvt gives it.
 #include "pointexport/point_source.h"
 
-#include "markcvt/point_file.h"
+#include <unordered_map>
+
+#include "formats/description_table.h"
+#include "formats/point_line.h"
 #include "textio/error.h"
 #include "textio/files.h"
 #include "textio/text_operations.h"
@@ -23,8 +26,14 @@ std::string Reason(const textio::RuntimeError& error) {
 }  // namespace
 
 struct Descriptions::Table {
-  markcvt::DescriptionTable entries;
-  mutable markcvt::NameIndex<std::string> layers;  // by code, as found
+  formats::DescriptionTable entries;
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+      return std::hash<std::string_view>{}(text);
+    }
+  };
+  mutable std::unordered_map<std::string, std::string, Hash, std::equal_to<>> layers;  // by code
 };
 
 Descriptions::Descriptions() : table_(std::make_unique<Table>()) {}
@@ -55,7 +64,7 @@ const std::string& Descriptions::LayerOf(std::string_view code) const {
   const auto found = table_->layers.find(code);
   if (found != table_->layers.end()) return found->second;
   return table_->layers
-      .emplace(std::string(code), markcvt::ResolveLayerKey(table_->entries, code).name)
+      .emplace(std::string(code), formats::ResolveLayerKey(table_->entries, code).name)
       .first->second;
 }
 
@@ -80,7 +89,7 @@ const Point* PointSource::Next() {
   try {
     while (!files.AtEnd(kChannel)) {
       const std::string_view line = files.ReadLineView(kChannel);
-      std::optional<markcvt::PointRecord> record = markcvt::ParsePointLine(line);
+      std::optional<formats::PointRecord> record = formats::ParsePointLine(line);
       if (!record) {
         if (!textio::TrimBlanks(line).empty()) ++skipped_;
         continue;

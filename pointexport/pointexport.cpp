@@ -1,6 +1,7 @@
 // The flow of pointexport: options, tables, points, sink, commit.
 #include "pointexport/pointexport.h"
 
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <set>
@@ -8,11 +9,11 @@
 #include "pointexport/gdal_sink.h"
 #include "pointexport/landxml_sink.h"
 #include "pointexport/options.h"
-#include "pointexport/output_commit.h"
 #include "pointexport/point_source.h"
 #include "pointexport/text_encoding.h"
 #include "textio/dos_names.h"
 #include "textio/error.h"
+#include "textio/output_set.h"
 
 namespace pointexport {
 namespace {
@@ -87,12 +88,33 @@ void CheckSystem(const Options& options, const SinkSettings& settings, std::ostr
   if (format == Format::kLandXml) LandXmlUnit(settings);  // degrees are refused here
 }
 
+// A Shapefile written again without a system must not keep the old .prj, which would describe
+// it wrongly: refused when that file is one the run reads, removed once the new files stand.
+std::string StalePrj(const Options& options, const SinkSettings& settings,
+                     const std::vector<std::string>& reads) {
+  if (*options.format != Format::kShapefile || settings.crs) return "";
+  std::string prj = SideFiles(Format::kShapefile, options.output, true).back();
+  std::error_code error;
+  if (!std::filesystem::exists(prj, error)) return "";
+  for (const std::string& read : reads) {
+    if (std::filesystem::equivalent(prj, read, error)) {
+      textio::Fail("OUTPUT " + options.output + " would remove " + prj + ", which is read");
+    }
+  }
+  if (!options.overwrite)
+    textio::Fail("OUTPUT " + prj + " already exists; give --overwrite to replace it");
+  return prj;
+}
+
 void ExportFile(const Options& options, std::ostream& err) {
   const std::string input = FindInput(options.input);
   std::vector<std::string> reads = {input};
+  textio::OutputSet outputs;
+  outputs.AddInput(input, options.input);
   Descriptions descriptions;
   if (!options.dcLayer.empty()) {
     reads.push_back(FindInput(options.dcLayer));
+    outputs.AddInput(reads.back(), options.dcLayer);
     descriptions = Descriptions::Load(reads.back(), options.dcLayer);
   }
   SinkSettings settings;
@@ -105,18 +127,28 @@ void ExportFile(const Options& options, std::ostream& err) {
   CheckSystem(options, settings, err);
 
   const Format format = *options.format;
-  if (format == Format::kShapefile && !FormatOfExtension(options.output).has_value()) {
-    textio::Fail("a Shapefile's OUTPUT ends in .shp, for its side files to be named after it");
-  }
   PointSource source(input, options.input, descriptions);
-  OutputCommit output(options.output, SideFiles(format, options.output), reads, options.overwrite);
-  settings.path = output.Path();
-  std::unique_ptr<PointSink> sink =
-      format == Format::kLandXml ? MakeLandXmlSink(settings) : MakeGdalSink(format, settings, err);
+  const std::string stalePrj = StalePrj(options, settings, reads);
+  const auto stage = [&](const std::string& name) -> textio::StagedFile& {
+    return outputs.Add(
+        {name, options.overwrite, format == Format::kLandXml, "give --overwrite to replace it"});
+  };
+  textio::StagedFile& output = stage(options.output);
+  for (const std::string& side : SideFiles(format, options.output, settings.crs.has_value())) {
+    stage(side);
+  }
+  settings.path = output.TemporaryPath();
+  std::unique_ptr<PointSink> sink = format == Format::kLandXml
+                                        ? MakeLandXmlSink(settings, output)
+                                        : MakeGdalSink(format, settings, err);
   const Totals totals = Export(source, *sink, options.skipZeroElevation);
   sink->Finish(totals.layers);
   sink.reset();
-  output.Commit();
+  outputs.Commit();
+  if (!stalePrj.empty()) {
+    std::error_code ignored;  // the new files stand; a .prj left over is only named
+    if (!std::filesystem::remove(stalePrj, ignored)) Warn(err, "cannot remove the old " + stalePrj);
+  }
 
   err << "pointexport: " << totals.written << " points written, " << totals.skipped << " skipped, "
       << totals.layers.size() << " layers: " << options.output;
@@ -130,14 +162,10 @@ void ExportFile(const Options& options, std::ostream& err) {
 }  // namespace
 
 int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-  int status = 0;
-  const std::optional<Options> options = ParseOptions(arguments, out, err, status);
-  if (!options) {
-    out.flush();
-    return status != 0 ? status : (out ? 0 : 1);
-  }
+  Options options;
+  if (const std::optional<int> status = ParseOptions(arguments, options, out, err)) return *status;
   try {
-    ExportFile(*options, err);
+    ExportFile(options, err);
     return 0;
   } catch (const textio::RuntimeError& error) {
     err << "pointexport: " << error.what() << "\n";

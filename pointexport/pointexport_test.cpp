@@ -240,11 +240,10 @@ TEST(PointexportTest, OutputNeverReplacesAnInputAndReplacesOnlyWhenAsked) {
     std::vector<std::string> arguments;
     std::string message;
   } cases[] = {
-      {{"--overwrite", "in.txt", "link.gpkg"}, "OUTPUT link.gpkg is in.txt, which this run reads"},
-      {{"--overwrite", "pts.dbf", "pts.shp"},
-       "OUTPUT pts.shp would write pts.dbf, which is pts.dbf, which this run reads"},
+      {{"--overwrite", "in.txt", "link.gpkg"}, "OUTPUT link.gpkg is the file in.txt that is read"},
+      {{"--overwrite", "pts.dbf", "pts.shp"}, "OUTPUT pts.dbf is the file pts.dbf that is read"},
       {{"--overwrite", "--dc-layer", "table.csv", "in.txt", "table.csv"},
-       "OUTPUT table.csv is table.csv, which this run reads"},
+       "OUTPUT table.csv is the file table.csv that is read"},
       {{"--overwrite", "in.txt", "folder.gpkg"}, "OUTPUT folder.gpkg is not a regular file"},
   };
   for (const Case& test : cases) {
@@ -261,7 +260,8 @@ TEST(PointexportTest, OutputNeverReplacesAnInputAndReplacesOnlyWhenAsked) {
   tarnel_test::WriteDosLines("in.txt", {"8,1,2,3,b"});
   const auto again = RunPointexport({"in.txt", "out.csv"});
   EXPECT_EQ(1, again.status);
-  EXPECT_EQ("pointexport: out.csv exists; --overwrite replaces it\n", again.err);
+  EXPECT_EQ("pointexport: OUTPUT out.csv already exists; give --overwrite to replace it\n",
+            again.err);
   EXPECT_EQ(first, tarnel_test::ReadFileBytes("out.csv"));
   ASSERT_EQ(0, RunPointexport({"--overwrite", "in.txt", "out.csv"}).status);
   EXPECT_NE(first, tarnel_test::ReadFileBytes("out.csv"));

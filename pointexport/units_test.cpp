@@ -30,9 +30,11 @@ TEST(FormatTest, NamesAndExtensionsInAnyCase) {
   EXPECT_EQ(Format::kGeoPackage, FormatOfExtension("dir.x/OUT.GPKG"));
   EXPECT_EQ(Format::kFlatGeobuf, FormatOfExtension("a.fgb"));
   EXPECT_EQ(std::nullopt, FormatOfExtension("a.gpkg.bak"));
-  EXPECT_EQ((std::vector<std::string>{"d/P.SHX", "d/P.DBF", "d/P.PRJ", "d/P.CPG"}),
-            SideFiles(Format::kShapefile, "d/P.SHP"));
-  EXPECT_TRUE(SideFiles(Format::kGeoPackage, "p.gpkg").empty());
+  EXPECT_EQ((std::vector<std::string>{"d/P.SHX", "d/P.DBF", "d/P.CPG", "d/P.PRJ"}),
+            SideFiles(Format::kShapefile, "d/P.SHP", true));
+  EXPECT_EQ((std::vector<std::string>{"p.shx", "p.dbf", "p.cpg"}),
+            SideFiles(Format::kShapefile, "p.shp", false));
+  EXPECT_TRUE(SideFiles(Format::kGeoPackage, "p.gpkg", true).empty());
 }
 
 TEST(CrsTest, LinearUnitEpsgAndRefusal) {
