@@ -8,7 +8,7 @@
 #
 #   cmake --preset bench && cmake --build --preset bench
 #   bench/pointexport/run.sh [BUILD_DIR] [WORK_DIR]
-set -eu
+set -eu  # hyperfine -N: no shell, so cp and --version are timed as they are
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../../build/bench}" && pwd)
 work=${2:-/tmp/pointexport-bench}
@@ -31,7 +31,7 @@ echo "points.txt $(wc -c <points.txt) bytes, named.txt $(wc -c <named.txt) bytes
 csv="-oo AUTODETECT_TYPE=YES -oo X_POSSIBLE_NAMES=easting -oo Y_POSSIBLE_NAMES=northing"
 csv="$csv -oo Z_POSSIBLE_NAMES=elevation -oo KEEP_GEOM_COLUMNS=YES -nln points"
 "$pointexport" --dc-layer DC_LAYER named.txt named-reference.xml
-hyperfine --style basic --export-json "$work/times.json" --warmup 1 --runs "$runs" \
+hyperfine -N --style basic --export-json "$work/times.json" --warmup 1 --runs "$runs" \
   --prepare "rm -rf out.gpkg out.geojson out.fgb out.xml ogr.gpkg ogr.geojson ogr.fgb copy" \
   -n "pointexport GPKG" "$pointexport --dc-layer DC_LAYER points.txt out.gpkg" \
   -n "ogr2ogr GPKG" "ogr2ogr -f GPKG $csv ogr.gpkg points.csv" \
