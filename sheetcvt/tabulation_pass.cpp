@@ -61,9 +61,14 @@ void WarnIfCutOff(RunState& state, Kind kind, std::int64_t markerLine, const Rec
   const int k = static_cast<int>(kind);
   std::string what = "the " + std::string(kKindNames[k]) + " record (" +
                      std::string(kKindMarkers[k]) + ") here is cut off by the end of the source: ";
-  what += repeated > 0 ? "its last " + std::to_string(repeated) + " line" +
-                             (repeated == 1 ? "" : "s") + " repeat line " + std::to_string(lastLine)
-                       : "it is closed after line " + std::to_string(lastLine) + " without its EOR";
+  const std::string last = std::to_string(lastLine);
+  if (repeated > 1) {
+    what += "its last " + std::to_string(repeated) + " lines repeat line " + last;
+  } else if (repeated == 1) {
+    what += "its last line repeats line " + last;
+  } else {
+    what += "it is closed after line " + last + " without its EOR";
+  }
   state.console.WarnAt(kInputChannel, markerLine, what);
 }
 
