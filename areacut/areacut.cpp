@@ -88,8 +88,9 @@ RunParameters AskRunParameters(Console& console) {
 // Opens the source for the first pass. A missing or empty source gets this program's own
 // message instead of the run-time error report, so only those two failures are caught. Both
 // passes read the source, so a pipe or a device, which would give the second pass no points
-// and leave empty outputs that look like a window with none in it, is refused at once.
-void OpenSourceOrEnd(Console& console, const std::string& sourceFile) {
+// and leave empty outputs that look like a window with none in it, is refused at once. Gives
+// the source as the first pass finds it, which the second must find again.
+textio::FileSnapshot OpenSourceOrEnd(Console& console, const std::string& sourceFile) {
   console.EndLine(kScreen);
   bool found = true;
   try {
@@ -104,11 +105,14 @@ void OpenSourceOrEnd(Console& console, const std::string& sourceFile) {
     console.WriteLine(kScreen, "Source file not found - Program Aborted !!");
     console.EndProgram();
   }
+  return console.SourceSnapshot(kSourceChannel);
 }
 
 // The first pass reads the whole file, so a bad record anywhere stops the program before any
-// output file exists. Only the few records the finder wants have their coordinates read.
-WindowLimits FindWindowLimits(Console& console, const RunParameters& run) {
+// output file exists. Only the few records the finder wants have their coordinates read. A
+// source rewritten while it was read gives limits of neither file: refused at the end, too.
+WindowLimits FindWindowLimits(Console& console, const RunParameters& run,
+                              const textio::FileSnapshot& source) {
   console.EndLine(kScreen);
   console.WriteLine(kScreen, "Searching for window limits - Please wait !");
   WindowFinder finder(run.northPoint, run.southPoint, run.westPoint, run.eastPoint);
@@ -117,6 +121,7 @@ WindowLimits FindWindowLimits(Console& console, const RunParameters& run) {
     const PointView point = CutPointRecord(line, Coordinates::kCheckOnly);
     if (finder.Wants(point.number)) finder.Notice(CutPointRecord(line));
   }
+  console.RequireUnchanged(kSourceChannel, source);
   console.CloseChannel(kSourceChannel);
   return finder.Limits();
 }
@@ -149,8 +154,12 @@ bool IsCopied(const PointView& point, const WindowLimits& window, bool includeZe
 
 // The second pass. The source stays open on its channel while the outputs are created, so an
 // output name that reaches the source is "File already open" before the source is emptied.
-void ExtractWindow(Console& console, const RunParameters& run, const WindowLimits& window) {
+// The window was found in the first pass's file: a source changed since is refused before the
+// outputs are created, and one changed while this pass read it is reported, not "Finished".
+void ExtractWindow(Console& console, const RunParameters& run, const WindowLimits& window,
+                   const textio::FileSnapshot& source) {
   console.OpenChannel(run.sourceFile, FileMode::kInput, kSourceChannel);
+  console.RequireUnchanged(kSourceChannel, source);
   console.OpenChannel(run.listFile, FileMode::kOutput, kListChannel);
   console.OpenChannel(run.pointFile, FileMode::kOutput, kPointChannel);
   console.WriteLine(kListChannel, "EEEEEE");
@@ -166,6 +175,7 @@ void ExtractWindow(Console& console, const RunParameters& run, const WindowLimit
       console.WriteLine(kPointChannel, point.line);
     }
   }
+  console.RequireUnchanged(kSourceChannel, source);
   console.CloseChannel(kSourceChannel);
   console.WriteLine(kListChannel, "EEEEEE");
   console.WriteLine(kListChannel, "ZZZZZZZZZZZ");
@@ -180,9 +190,9 @@ int Run(textio::Console& console, const std::string& /*commandTail*/) {
     ShowHelp(console);
     console.CloseAll();
     const RunParameters run = AskRunParameters(console);
-    OpenSourceOrEnd(console, run.sourceFile);
-    const WindowLimits window = FindWindowLimits(console, run);
-    ExtractWindow(console, run, window);
+    const textio::FileSnapshot source = OpenSourceOrEnd(console, run.sourceFile);
+    const WindowLimits window = FindWindowLimits(console, run, source);
+    ExtractWindow(console, run, window, source);
     console.WriteLine(kScreen, "Finished");
   });
 }

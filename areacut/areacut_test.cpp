@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -190,6 +192,45 @@ TEST(Areacut, OutputThatReachesTheSourceIsRefusedAndTheSourceKept) {
 
 // Each record redraws the progress row over the one before: a shorter number leaves none of a
 // longer one behind, and the rest of the row stays as it was.
+// A window found in one file and cut from another would be wrong without a word: a source
+// changed while the first pass reads it stops the run before any output exists, and one changed
+// while the second pass reads it stops the run without "Finished", the list left unended.
+TEST(Areacut, SourceChangedDuringAPassIsRefused) {
+  const auto append = [] { std::ofstream("source.asc", std::ios::app) << "9,450,250,7,\r\n"; };
+  const auto replace = [] {
+    fs::copy_file("source.asc", "new.asc");
+    fs::rename("new.asc", "source.asc");
+  };
+  const struct {
+    const char* what;
+    const char* shown;  // the screen's words when the change comes
+    std::function<void()> change;
+    Lines files;  // what the failed run leaves
+  } cases[] = {
+      {"appended to in the first pass", "Searching for window limits", append, {"source.asc"}},
+      {"replaced in the first pass", "Searching for window limits", replace, {"source.asc"}},
+      {"appended to in the second pass",
+       "Analyzing Point #",
+       append,
+       {"list.pts", "points.asc", "source.asc"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    tarnel_test::TempDir temp;
+    WriteDosLines("source.asc", {"1,450,250,10,", "2,600,250,10,"});
+    auto console = tarnel_test::MakeScriptedConsole("areacut", Answers("N"));
+    console.WhenScreenShows(c.shown, c.change);
+    EXPECT_EQ(1, areacut::Run(*console, ""));
+    EXPECT_EQ((Lines{"Device I/O error in areacut",
+                     "  source.asc: it changed since the run first read it"}),
+              console.ErrorLines());
+    EXPECT_EQ(c.files, FilesHere());
+    if (c.files.size() > 1) {  // the pass read on to its end, then left the list unended
+      EXPECT_EQ((Lines{"EEEEEE", "      ", " 1 ", " 9 "}), ReadDosLines("list.pts"));
+    }
+  }
+}
+
 TEST(Areacut, ProgressRowIsRedrawnForEachRecord) {
   tarnel_test::TempDir temp;
   WriteDosLines("source.asc", {"-32768,450,250,10,", "5,450,250,10,"});

@@ -40,17 +40,27 @@ DescriptionTable LoadDescriptions(textio::Console& console) {
   return descriptions;
 }
 
+// The layer table and the source as the table's pass read it, which the DXF pass must find again.
+struct BuiltLayers {
+  LayerTable layers;
+  textio::FileSnapshot source;
+};
+
 // Both passes read the source, so it must be a file that gives its points again: a pipe or a
 // device would give none to the writing pass, and an empty drawing would be reported ready.
 // It is refused before its first line is read, so the user does not review a table for nothing.
-LayerTable BuildLayers(textio::Console& console, const RunParameters& parameters,
-                       const DescriptionTable& descriptions) {
-  LayerTable layers;
+// A source rewritten while the pass read it would give a table of neither file: refused at the
+// pass's end, before anything is printed.
+BuiltLayers BuildLayers(textio::Console& console, const RunParameters& parameters,
+                        const DescriptionTable& descriptions) {
+  BuiltLayers built;
   console.OpenChannel(parameters.sourceName, FileMode::kInput, kInputChannel);
   console.RequireRereadable(kInputChannel);
-  BuildLayerTable(console, kInputChannel, descriptions, parameters.defaultLayer, layers);
+  built.source = console.SourceSnapshot(kInputChannel);
+  BuildLayerTable(console, kInputChannel, descriptions, parameters.defaultLayer, built.layers);
+  console.RequireUnchanged(kInputChannel, built.source);
   console.CloseAll();
-  return layers;
+  return built;
 }
 
 void SortLayers(textio::Console& console, LayerTable& layers) {
@@ -63,10 +73,15 @@ void PrintFirstListing(textio::Console& console, const LayerTable& layers) {
   PrintLayerTable(console, layers);
 }
 
+// The DXF file must hold the points of the table the user reviewed: a source changed since the
+// table's pass (while the user reviewed it, say) is refused before the target is created, and
+// one changed while the DXF pass read it is reported instead of the file being ready.
 void WriteDxf(textio::Console& console, const RunParameters& parameters,
-              const DescriptionTable& descriptions, const LayerTable& layers) {
+              const DescriptionTable& descriptions, const BuiltLayers& built) {
   console.WriteLine(kScreen, "Writing DXF file");
-  WritePointFile(console, parameters, descriptions, layers);
+  console.RequireUnchanged(parameters.sourceName, built.source);
+  WritePointFile(console, parameters, descriptions, built.layers);
+  console.RequireUnchanged(parameters.sourceName, built.source);
   console.WriteLine(kScreen,
                     "File " + parameters.targetName + " is now ready to import into AutoCAD");
 }
@@ -79,11 +94,11 @@ int Run(textio::Console& console, const std::string& commandTail) {
     console.ClearScreen();
     const RunParameters parameters = TakeRunParameters(console, commandTail);
     const DescriptionTable descriptions = LoadDescriptions(console);
-    LayerTable layers = BuildLayers(console, parameters, descriptions);
-    SortLayers(console, layers);
-    PrintFirstListing(console, layers);
-    ReviewLayerTable(console, layers);
-    WriteDxf(console, parameters, descriptions, layers);
+    BuiltLayers built = BuildLayers(console, parameters, descriptions);
+    SortLayers(console, built.layers);
+    PrintFirstListing(console, built.layers);
+    ReviewLayerTable(console, built.layers);
+    WriteDxf(console, parameters, descriptions, built);
   });
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "tests/test_support.h"
 
@@ -74,6 +75,38 @@ TEST(Markcvt, NeitherTargetNorPrinterMayReachAFileTheRunHasRead) {
     EXPECT_EQ(table, ReadFileBytes("DC_LAYER"));
     EXPECT_EQ(points, ReadFileBytes("pts.txt"));
     EXPECT_FALSE(fs::exists("POINTS.DXF"));
+  }
+}
+
+// A source changed after the layer table was built (while the user reviewed it) would give a
+// DXF file of points and layers the table never showed: the run stops before the target is
+// made, whether the file was rewritten in place or replaced by another of the same bytes.
+TEST(Markcvt, SourceChangedSinceTheTableIsRefusedBeforeTheDxfPass) {
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"a point added",
+       [] { std::ofstream("pts.txt", std::ios::app) << "4,5030,2030,99,TREE\r\n"; }},
+      {"replaced",
+       [] {
+         fs::copy_file("pts.txt", "new.txt");
+         fs::rename("new.txt", "pts.txt");
+       }},
+      {"removed", [] { fs::remove("pts.txt"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir temp;
+    WriteDosLines("DC_LAYER", {});
+    WriteDosLines("pts.txt", kThreePoints);
+    auto console = MakeScriptedConsole("markcvt", {"N", "Y"});
+    console.WhenScreenShows("Writing DXF file", c.change);
+    EXPECT_EQ(1, markcvt::Run(*console, "pts.txt out.dxf 50 .08 2"));
+    EXPECT_EQ((std::vector<std::string>{"Device I/O error in markcvt",
+                                        "  PTS.TXT: it changed since the run first read it"}),
+              console.ErrorLines());
+    EXPECT_FALSE(fs::exists("OUT.DXF"));
   }
 }
 

@@ -37,6 +37,24 @@ TEST_F(Executable, UnattendedRunConvertsAndExitsZero) {
   EXPECT_EQ("", tarnel_test::ReadFileBytes("errors.log"));
 }
 
+// The source cut inside its last record: converted all the same, with a warning on stderr
+// that names the source, the record's line and its kind.
+TEST_F(Executable, SourceCutInsideARecordWarnsOnStderr) {
+  std::vector<std::string> source = tarnel_test::ReadDosLines("src.txf");
+  source.resize(source.size() - 3);  // the last arc loses its azimuths and its "EOR"
+  tarnel_test::WriteDosLines("src.txf", source);
+  ASSERT_EQ(0, Shell(binary_ + " src.txf out.dxf 50 >screen.log 2>errors.log </dev/null"));
+  EXPECT_TRUE(fs::exists("OUT.DXF"));
+  const std::vector<std::string> errors = tarnel_test::ReadDataLines("errors.log");
+  ASSERT_EQ(1u, errors.size());
+  EXPECT_TRUE(errors[0].starts_with("sheetcvt: SRC.TXF:")) << errors[0];
+  EXPECT_TRUE(
+      errors[0].ends_with(": warning: the arc record (AR:) here is cut off by the end of "
+                          "the source: its last 3 lines repeat line " +
+                          std::to_string(source.size())))
+      << errors[0];
+}
+
 TEST_F(Executable, DialogueAnswersComeFromStdin) {
   ASSERT_EQ(0, Shell("printf 'nosuch.txf\\nout.dxf\\nsrc.txf\\nout.dxf\\n50\\n' | " + binary_ +
                      " >screen.log 2>&1"));

@@ -71,6 +71,7 @@ TEST_F(Tabulation, EveryKindIsCopiedAndCounted) {
   EXPECT_EQ("         1            2           1            1             1             1",
             Row13());
   EXPECT_EQ(2, state_.counters[static_cast<int>(Kind::kLine)]);
+  EXPECT_EQ(Lines{}, console_.ErrorLines());  // the last record ends with the source: whole
 }
 
 // Records of other kinds go line by line; blanks around a marker do not matter, small letters do.
@@ -112,25 +113,53 @@ TEST_F(Tabulation, FitCurveWithoutEorTakesTheNextRecordsUpToAnEor) {
   EXPECT_EQ(1, state_.counters[static_cast<int>(Kind::kFitCurve)]);
 }
 
+// A record cut off by the end of the source is copied as the rule has it, and a warning names
+// its marker's line (the source's third, after the two header lines).
+constexpr std::string_view kCutOff = "sheetcvt: source.txf:3: warning: the ";
+
 TEST_F(Tabulation, SourceEndingInsideARecordRepeatsItsLastLine) {
   EXPECT_EQ("", tarnel_test::LineDiff(
                     {"AR:", "a", "b", "b", "b", "b", "b", "b", "b", "b", "b", "b", "b", "EOF"},
                     Tabulate({"AR:", "a", "b"})));
+  EXPECT_EQ(Lines{std::string(kCutOff) +
+                  "arc record (AR:) here is cut off by the end of the source: its last 10 lines "
+                  "repeat line 5"},
+            console_.ErrorLines());
 }
 
 // The two open-ended loops stop at the end of the source; a cut-off fit curve is still closed.
 TEST_F(Tabulation, SourceEndingInsideTheOpenLoopsEndsNormally) {
   EXPECT_EQ(Lines({"EOF"}), Tabulate({"ET:", "ET:"}));
+  EXPECT_EQ(Lines{}, console_.ErrorLines());  // no record begun: nothing made up
   EXPECT_EQ(
       "", tarnel_test::LineDiff(
               {"CV:", "1", "2", "3", "4", "5", "6", "7", "8", "N: 5", "E: 6", "EOR", "EOR", "EOF"},
               Tabulate({"CV:", "1", "2", "3", "4", "5", "6", "7", "8", "N: 5", "E: 6"})));
+  EXPECT_EQ(Lines{std::string(kCutOff) +
+                  "fit curve record (CV:) here is cut off by the end of the source: it is closed "
+                  "after line 13 without its EOR"},
+            console_.ErrorLines());
 }
 
 TEST_F(Tabulation, CutOffFitCurveInsideItsFixedLinesIsClosedToo) {
   EXPECT_EQ("", tarnel_test::LineDiff(
                     {"CV:", "1", "2", "2", "2", "2", "2", "2", "2", "EOR", "EOR", "EOF"},
                     Tabulate({"CV:", "1", "2"})));
+  EXPECT_EQ(Lines{std::string(kCutOff) +
+                  "fit curve record (CV:) here is cut off by the end of the source: its last 6 "
+                  "lines repeat line 5"},
+            console_.ErrorLines());
+}
+
+// One line short, the record's "EOR" is what the source lacks: one line repeated.
+TEST_F(Tabulation, RecordLackingOnlyItsEorIsCutOffByOneLine) {
+  Lines record = WithoutEt(Record("SY:", 6));
+  record.pop_back();
+  Tabulate(record);
+  EXPECT_EQ(Lines{std::string(kCutOff) +
+                  "symbol record (SY:) here is cut off by the end of the source: its last line "
+                  "repeats line 9"},
+            console_.ErrorLines());
 }
 
 TEST_F(Tabulation, MoreThan32767RecordsOfAKindIsOverflow) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace tarnel_test {
 namespace fs = std::filesystem;
@@ -31,20 +32,53 @@ std::vector<std::string> ScriptedConsole::LogLines() const { return SplitAt(*log
 
 std::vector<std::string> ScriptedConsole::ErrorLines() const { return SplitAt(*errors, "\n"); }
 
+namespace {
+
+// The log sink, with the test's hooks run on the texts written on the screen.
+class HookedSink : public textio::ScreenSink {
+ public:
+  HookedSink(std::unique_ptr<textio::ScreenSink> log,
+             std::shared_ptr<std::vector<ScriptedConsole::ScreenHook>> hooks)
+      : log_(std::move(log)), hooks_(std::move(hooks)) {}
+  void Text(std::string_view bytes, bool echoed) override {
+    for (ScriptedConsole::ScreenHook& hook : *hooks_) {
+      if (hook.action && bytes.starts_with(hook.text)) std::exchange(hook.action, nullptr)();
+    }
+    log_->Text(bytes, echoed);
+  }
+  void NewLine(bool echoed) override { log_->NewLine(echoed); }
+  void RowScrolledOff(const textio::ScreenModel& screen) override { log_->RowScrolledOff(screen); }
+  void MovedCursor(int row, int column) override { log_->MovedCursor(row, column); }
+  void Clearing(const textio::ScreenModel& screen) override { log_->Clearing(screen); }
+  void Bell() override { log_->Bell(); }
+  void Finish(const textio::ScreenModel& screen) override { log_->Finish(screen); }
+  void Flush() override { log_->Flush(); }
+
+ private:
+  std::unique_ptr<textio::ScreenSink> log_;
+  std::shared_ptr<std::vector<ScriptedConsole::ScreenHook>> hooks_;
+};
+
+}  // namespace
+
 ScriptedConsole MakeScriptedConsole(std::string programName, std::vector<std::string> script,
                                     std::string printerSetting) {
   ScriptedConsole result;
   result.log = std::make_shared<std::string>();
   result.errors = std::make_shared<std::string>();
+  result.screenHooks = std::make_shared<std::vector<ScriptedConsole::ScreenHook>>();
   auto keyboard = std::make_unique<ScriptedKeyboard>(std::move(script));
   result.keyboard = keyboard.get();
   textio::ConsoleSetup setup;
   setup.programName = std::move(programName);
   setup.keyboard = std::move(keyboard);
   std::shared_ptr<std::string> log = result.log;
-  setup.screenSink = textio::MakeLogSink([log](std::string_view bytes) { log->append(bytes); });
+  setup.screenSink = std::make_unique<HookedSink>(
+      textio::MakeLogSink([log](std::string_view bytes) { log->append(bytes); }),
+      result.screenHooks);
   std::shared_ptr<std::string> errors = result.errors;
   setup.reportCopy = [errors](std::string_view bytes) { errors->append(bytes); };
+  setup.warnings = [errors](std::string_view bytes) { errors->append(bytes); };
   setup.printerSetting = std::move(printerSetting);
   result.console = std::make_unique<textio::Console>(std::move(setup));
   return result;

@@ -33,13 +33,25 @@ class ScriptedKeyboard : public textio::Keyboard {
 };
 
 // A console for one in-process run: scripted input, the screen in memory, and what a redirected
-// run would print collected in strings: the log (rows as they leave the screen) and stderr (the
-// error report's copy, with the line that names the file and line).
+// run would print collected in strings: the log (rows as they leave the screen) and stderr
+// (warnings, and the error report's copy with the line that names the file and line).
 struct ScriptedConsole {
+  // What a test does when the screen first shows a text: how it acts between a program's steps.
+  struct ScreenHook {
+    std::string text;
+    std::function<void()> action;
+  };
   std::unique_ptr<textio::Console> console;
   std::shared_ptr<std::string> log;  // filled as rows leave the screen, and at the end
   std::shared_ptr<std::string> errors;
   ScriptedKeyboard* keyboard = nullptr;
+  std::shared_ptr<std::vector<ScreenHook>> screenHooks;
+
+  // Runs action once, the first time a text written on the screen starts with the given one
+  // (say, a program's word before its second pass, so a test can change a file there).
+  void WhenScreenShows(std::string text, std::function<void()> action) {
+    screenHooks->push_back({std::move(text), std::move(action)});
+  }
 
   textio::Console& operator*() { return *console; }
   textio::Console* operator->() { return console.get(); }

@@ -16,6 +16,7 @@ Console::Console(ConsoleSetup setup)
       sink_(std::move(setup.screenSink)),
       screenIsTerminal_(setup.screenIsTerminal),
       reportCopy_(std::move(setup.reportCopy)),
+      warnings_(std::move(setup.warnings)),
       screen_(sink_.get()),
       printer_(std::make_unique<Printer>(std::move(setup.printerSetting), files_)),
       files_() {}
@@ -37,6 +38,7 @@ std::unique_ptr<Console> Console::ForProcess(std::string programName) {
   if (!screenIsTerminal) {
     setup.reportCopy = [](std::string_view bytes) { WriteToDescriptor(2, bytes); };
   }
+  setup.warnings = [](std::string_view bytes) { WriteToDescriptor(2, bytes); };
   if (const char* printer = std::getenv("TARNEL_PRINTER")) setup.printerSetting = printer;
   return std::make_unique<Console>(std::move(setup));
 }

@@ -39,6 +39,9 @@ struct ConsoleSetup {
   // A redirected screen: the report's message line goes here too (stderr), LF-ended, and after
   // it the line naming the file and line where the run failed, when the console knows them.
   std::function<void(std::string_view)> reportCopy;
+  // Where warnings go (stderr), each LF-ended; none drops them. With a terminal screen they wait
+  // for the end of the run, so that none lands inside the screen as it is drawn.
+  std::function<void(std::string_view)> warnings;
 };
 
 class Console {
@@ -162,6 +165,19 @@ class Console {
   // read the same when opened again (a pipe, a FIFO or a device, not a regular file) is the
   // run-time error "Source file cannot be read twice".
   void RequireRereadable(int channel);
+  // The file open on the channel as the first reading of a source read twice finds it.
+  FileSnapshot SourceSnapshot(int channel);
+  // The run-time error "Device I/O error", its detail naming the file and saying that it changed
+  // since the first reading, unless the file open on the channel and the file its name leads to
+  // now are both the file of first (identity, size and modification time). Called at a second
+  // opening and at the end of each reading pass, so that a source replaced or rewritten between
+  // or during the passes is never read on as if it were the file the run began with.
+  void RequireUnchanged(int channel, const FileSnapshot& first);
+  // The same for the named source while no channel holds it: before a pass that opens it again.
+  void RequireUnchanged(std::string_view name, const FileSnapshot& first);
+  // "<program>: NAME:LINE: warning: what" about a line of the file open on the channel; see
+  // ConsoleSetup::warnings for where it goes.
+  void WarnAt(int channel, std::int64_t line, std::string_view what);
   // Deletes every file that the name's "*" and "?" match; none is "File not found".
   void DeleteFiles(std::string_view pattern);
 
@@ -185,6 +201,7 @@ class Console {
   T AskNumber(std::string_view prompt, AskForm form, T (*convert)(double));
   void Report(std::string_view message, std::string_view detail);
   void FinishOutputs();
+  [[noreturn]] void FailChanged(std::string_view name);
   // The detail of a failure in flight, as the report's copy shows it under the message.
   std::string FailureDetail(std::string_view message);
   std::string LastLineDetail();
@@ -201,7 +218,9 @@ class Console {
   std::unique_ptr<ScreenSink> sink_;
   bool screenIsTerminal_;
   std::function<void(std::string_view)> reportCopy_;
-  ScreenModel screen_;  // shown on sink_ as it changes
+  std::function<void(std::string_view)> warnings_;
+  std::string heldWarnings_;  // for the end of a run on a terminal screen
+  ScreenModel screen_;        // shown on sink_ as it changes
   std::unique_ptr<Printer> printer_;
   FileChannels files_;
   // Each open channel's file as the program named it, for the report's copy.

@@ -71,6 +71,50 @@ void Console::CloseEveryChannel() {
   }
 }
 
+FileSnapshot Console::SourceSnapshot(int channel) {
+  CheckBreak();
+  return files_.Snapshot(channel);
+}
+
+void Console::RequireUnchanged(int channel, const FileSnapshot& first) {
+  CheckBreak();
+  const std::string* name = ChannelName(channel);
+  if (name == nullptr) {
+    files_.Snapshot(channel);  // a free channel fails as any use of it does
+    return;
+  }
+  if (!(files_.Snapshot(channel) == first && files_.SnapshotOfName(*name) == first)) {
+    FailChanged(*name);
+  }
+}
+
+void Console::RequireUnchanged(std::string_view name, const FileSnapshot& first) {
+  CheckBreak();
+  if (!(files_.SnapshotOfName(name) == first)) FailChanged(name);
+}
+
+// Of the system's messages, the one for a read that failed: what the run reads is no longer
+// what it read before, and going on would give outputs made of two different files.
+void Console::FailChanged(std::string_view name) {
+  RuntimeError error(kDeviceIoError);
+  error.set_detail(Printable(name) + ": it changed since the run first read it");
+  throw error;
+}
+
+void Console::WarnAt(int channel, std::int64_t line, std::string_view what) {
+  const std::string* name = ChannelName(channel);
+  std::string text = programName_ + ": " +
+                     Printable(name ? std::string_view(*name) : std::string_view()) + ":" +
+                     std::to_string(line) + ": warning: " + std::string(what) + "\n";
+  if (!warnings_) return;
+  if (screenIsTerminal_) {
+    heldWarnings_ += text;
+    return;
+  }
+  if (sink_) sink_->Flush();  // the log so far comes before the warning
+  warnings_(text);
+}
+
 std::string Console::ReadLine(int channel) {
   std::string line;
   ReadLine(channel, line);

@@ -58,6 +58,7 @@ inline constexpr std::string_view kPathNotFound = "Path not found";
 inline constexpr std::string_view kBadFileMode = "Bad file mode";
 inline constexpr std::string_view kFileAlreadyOpen = "File already open";
 inline constexpr std::string_view kInputPastEnd = "Input past end of file";
+inline constexpr std::string_view kDeviceIoError = "Device I/O error";
 inline constexpr std::string_view kBreak = "*Break*";
 // A source that a program reads twice turned out to be a pipe or a device, which the first
 // reading has used up.

@@ -82,7 +82,7 @@ std::string_view FileFailureWords(std::string_view message, std::string_view nam
   if (message == kSourceReadOnce) return "a pipe or a device, which gives its lines only once";
   if (message == "Disk full") return "no room left to write it";
   if (message == "Device unavailable") return "no device answers to that name";
-  if (message == "Device I/O error") return "the device failed";
+  if (message == kDeviceIoError) return "the device failed";
   return {};
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <new>
 #include <thread>
+#include <utility>
 
 #include "textio/console.h"
 #include "textio/failure_detail.h"
@@ -90,13 +91,16 @@ void Console::Report(std::string_view message, std::string_view detail) {
 }
 
 void Console::FinishOutputs() {
-  if (!sink_) return;
   try {
-    sink_->Finish(screen_);
-    sink_->Flush();
+    if (sink_) {
+      sink_->Finish(screen_);
+      sink_->Flush();
+    }
   } catch (...) {
     // The files are closed already; a screen that cannot be shown changes nothing in them.
   }
+  // The warnings a terminal screen held back, now that the screen is done with the terminal.
+  if (!heldWarnings_.empty() && warnings_) warnings_(std::exchange(heldWarnings_, {}));
 }
 
 // --- Failure details ------------------------------------------------------------------------

@@ -123,6 +123,32 @@ std::int32_t FileChannels::Length(int channel) {
   return static_cast<std::int32_t>(length);
 }
 
+FileSnapshot FileChannels::Snapshot(int channel) {
+  const Channel& open = Get(channel);
+  if (open.memory) {
+    FileSnapshot snapshot;
+    snapshot.size = static_cast<std::int64_t>(open.memory->bytes.size());
+    snapshot.regular = !open.memory->streamed;
+    return snapshot;
+  }
+  struct stat info;
+  if (fstat(open.fd.Get(), &info) != 0) FailErrno(errno);
+  return SnapshotFrom(info);
+}
+
+// A name that no longer resolves, or leads nowhere, is a file that is gone: no snapshot.
+std::optional<FileSnapshot> FileChannels::SnapshotOfName(std::string_view name) const {
+  std::string path;
+  try {
+    path = ResolveFileName(name);
+  } catch (const RuntimeError&) {
+    return std::nullopt;
+  }
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return std::nullopt;
+  return SnapshotFrom(info);
+}
+
 void FileChannels::DeleteMatching(std::string_view pattern) {
   std::string path = ResolveFileName(pattern);
   auto slash = path.rfind('/');

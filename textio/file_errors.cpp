@@ -41,7 +41,7 @@ std::string_view FileErrorMessage(int error) {
     case ENODEV:
       return "Device unavailable";
     default:
-      return "Device I/O error";
+      return kDeviceIoError;
   }
 }
 

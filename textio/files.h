@@ -6,12 +6,14 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "textio/channel.h"      // the records that the inline paths below work on
 #include "textio/file_errors.h"  // FileErrorMessage, for the modern commands' messages
+#include "textio/input_file.h"   // FileSnapshot
 
 namespace textio {
 
@@ -102,6 +104,11 @@ class FileChannels {
   // Whether the file open on the channel reads the same bytes when opened again: a regular
   // file (or bytes in memory that are not streamed), not a pipe, a FIFO or a device.
   bool CanReadAgain(int channel);
+  // For a source read twice: the file open on the channel as it is now (bytes in memory: their
+  // size, which never changes), and what the name leads to now, links followed (none when it
+  // leads nowhere), so that a later reading can tell whether it reads the same file.
+  FileSnapshot Snapshot(int channel);
+  std::optional<FileSnapshot> SnapshotOfName(std::string_view name) const;
 
   void DeleteMatching(std::string_view pattern);
 

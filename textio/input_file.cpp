@@ -19,6 +19,8 @@ namespace {
   Fail("cannot read " + name + ": " + std::string(FileErrorMessage(error)));
 }
 
+}  // namespace
+
 FileSnapshot SnapshotFrom(const struct stat& info) {
   FileSnapshot snapshot;
   snapshot.identity = IdentityOf(info);
@@ -28,8 +30,6 @@ FileSnapshot SnapshotFrom(const struct stat& info) {
   snapshot.regular = S_ISREG(info.st_mode);
   return snapshot;
 }
-
-}  // namespace
 
 FileSnapshot SnapshotOf(const std::string& path, const std::string& name) {
   struct stat info;

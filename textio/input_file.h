@@ -22,6 +22,8 @@ struct FileSnapshot {
 
 // The snapshot of what path leads to now (links followed). Failing: "cannot read NAME: <reason>".
 FileSnapshot SnapshotOf(const std::string& path, const std::string& name);
+// The snapshot that stat(2) or fstat(2) gave: the one form the file channels compare too.
+FileSnapshot SnapshotFrom(const struct stat& info);
 
 class InputFile {
  public:

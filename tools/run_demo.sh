@@ -6,8 +6,10 @@
 # each completed drawing where ezdxf and matplotlib are installed. Stops at the first program
 # that fails, and says which.
 #
-#   run_demo.sh [--no-previews] EXAMPLES_DIR OUTPUT_DIR SHEETCVT MARKCVT AREACUT DXFCOMPLETE [ARCHIVECVT]
-#
+#   run_demo.sh [--no-previews] EXAMPLES_DIR OUTPUT_DIR SHEETCVT MARKCVT AREACUT DXFCOMPLETE \
+#               [POINTEXPORT [ARCHIVECVT]]
+# With POINTEXPORT, the field points also go to a GeoPackage and to LandXML, and QGIS (where
+# python3-qgis is installed) draws points-gis.png from the GeoPackage with its default style.
 # With ARCHIVECVT, last, the whole of EXAMPLES_DIR is converted as an archive into
 # OUTPUT_DIR/archive.
 set -euo pipefail
@@ -17,8 +19,8 @@ if [[ ${1-} == --no-previews ]]; then
   previews=0
   shift
 fi
-if (($# != 6 && $# != 7)); then
-  echo "usage: $0 [--no-previews] EXAMPLES_DIR OUTPUT_DIR SHEETCVT MARKCVT AREACUT DXFCOMPLETE [ARCHIVECVT]" >&2
+if (($# < 6 || $# > 8)); then
+  echo "usage: $0 [--no-previews] EXAMPLES_DIR OUTPUT_DIR SHEETCVT MARKCVT AREACUT DXFCOMPLETE [POINTEXPORT [ARCHIVECVT]]" >&2
   exit 2
 fi
 absolute() { if [[ $1 == /* ]]; then echo "$1"; else echo "$PWD/$1"; fi; }
@@ -30,12 +32,15 @@ sheetcvt=$(absolute "$3")
 markcvt=$(absolute "$4")
 areacut=$(absolute "$5")
 dxfcomplete=$(absolute "$6")
-archivecvt=$(if (($# == 7)); then absolute "$7"; fi)
+pointexport=""
+if (($# >= 7)); then pointexport=$(absolute "$7"); fi
+archivecvt=$(if (($# == 8)); then absolute "$8"; fi)
 
 cd "$output"
 # Results of an earlier run must not pass for this one's.
 rm -f SHEET.DXF POINTS.DXF SHEET-COMPLETE.DXF POINTS-COMPLETE.DXF dxfcomplete-*.log entity.sub layers.prn lot7.asc lot7.pts sheet.png points.png \
       sheetcvt.log markcvt.log areacut.log markcvt.keys areacut.answers
+rm -f falcon.gpkg falcon.xml pointexport-*.log points-gis.png
 # The programs read their tables from the current directory, as in the office.
 cp "$examples"/{falcon.txf,tnacadla.ndx,falcon.txt,DC_LAYER,falcon.asc} .
 
@@ -95,6 +100,13 @@ run dxfcomplete-sheet.log "$dxfcomplete" --layers tnacadla.ndx --scale 50 sheet.
 run dxfcomplete-points.log "$dxfcomplete" --scale 50 --z-from ELEV points.dxf POINTS-COMPLETE.DXF
 written SHEET-COMPLETE.DXF POINTS-COMPLETE.DXF
 
+if [[ -n $pointexport ]]; then
+  echo "pointexport: the field points falcon.txt as a GeoPackage and as LandXML, layers from DC_LAYER"
+  run pointexport-gpkg.log "$pointexport" --dc-layer DC_LAYER falcon.txt falcon.gpkg
+  run pointexport-xml.log "$pointexport" --dc-layer DC_LAYER falcon.txt falcon.xml
+  written falcon.gpkg falcon.xml
+fi
+
 if [[ -n $archivecvt ]]; then
   echo "archivecvt: the whole of examples/ as an archive, into archive/ (manifest: archive/manifest.csv)"
   run archivecvt.log "$archivecvt" "$examples" archive
@@ -102,6 +114,20 @@ if [[ -n $archivecvt ]]; then
 fi
 
 previewed=0
+drawn_gis=0
+if ((previews)) && [[ -n $pointexport ]]; then
+  if ! /usr/bin/python3 -c 'import qgis.core' 2>/dev/null; then
+    echo "GIS preview skipped: QGIS is not installed (Debian package python3-qgis)."
+  else
+    echo "preview: falcon.gpkg -> points-gis.png, drawn by QGIS with the file's default style"
+    if ! /usr/bin/python3 "$tools/qgis_points.py" --render points-gis.png falcon.gpkg; then
+      echo "demo: QGIS did not draw $output/falcon.gpkg with its default style" >&2
+      exit 1
+    fi
+    written points-gis.png
+    drawn_gis=1
+  fi
+fi
 if ((previews)); then
   python=""
   for candidate in /usr/bin/python3 python3; do
@@ -145,4 +171,11 @@ if [[ -n $archivecvt ]]; then
 fi
 if ((previewed)); then
   echo "  sheet.png, points.png  previews of the two completed drawings"
+fi
+if [[ -n $pointexport ]]; then
+  echo "  falcon.gpkg  the field points as GIS data, with a default style (messages: pointexport-*.log)"
+  echo "  falcon.xml   the same points as LandXML CgPoints"
+fi
+if ((drawn_gis)); then
+  echo "  points-gis.png  the GeoPackage as QGIS draws it"
 fi

@@ -1,0 +1,305 @@
+// The only file that includes GDAL. Features go through the per-feature API with one feature
+// and one point reused, in one transaction where the driver has them.
+#include "pointexport/gdal_sink.h"
+
+#include <cpl_conv.h>
+#include <cpl_error.h>
+#include <gdal_priv.h>
+#include <ogrsf_frmts.h>
+
+#include <charconv>
+#include <mutex>
+
+#include "pointexport/style.h"
+#include "textio/error.h"
+
+namespace pointexport {
+namespace {
+
+constexpr std::size_t kShapefileText = 254;  // bytes in a dBASE character field
+
+// GDAL's messages for this thread: failures kept for the report, warnings passed on.
+class GdalMessages {
+ public:
+  explicit GdalMessages(std::ostream& warnings) : warnings_(warnings) {
+    CPLPushErrorHandlerEx(Handle, this);
+  }
+  ~GdalMessages() { CPLPopErrorHandler(); }
+  GdalMessages(const GdalMessages&) = delete;
+  GdalMessages& operator=(const GdalMessages&) = delete;
+  bool Failed() const { return !last_.empty(); }
+  [[noreturn]] void Fail(const std::string& what) const {
+    textio::Fail(what + (last_.empty() ? "" : ": " + last_));
+  }
+
+ private:
+  static void CPL_STDCALL Handle(CPLErr level, CPLErrorNum, const char* message) {
+    auto* self = static_cast<GdalMessages*>(CPLGetErrorHandlerUserData());
+    if (level >= CE_Failure) {
+      self->last_ = message != nullptr && *message != '\0' ? message : "failed";
+    } else if (level == CE_Warning) {
+      self->warnings_ << "pointexport: warning: GDAL: " << message << "\n";
+    }
+  }
+  std::ostream& warnings_;
+  std::string last_;
+};
+
+// A setting of GDAL's for this thread only, as it was once the sink is gone.
+class ThreadSetting {
+ public:
+  ThreadSetting(const char* key, const char* value) : key_(key) {
+    if (const char* old = CPLGetThreadLocalConfigOption(key, nullptr)) old_ = old;
+    CPLSetThreadLocalConfigOption(key, value);
+  }
+  ~ThreadSetting() { CPLSetThreadLocalConfigOption(key_, old_.empty() ? nullptr : old_.c_str()); }
+  ThreadSetting(const ThreadSetting&) = delete;
+  ThreadSetting& operator=(const ThreadSetting&) = delete;
+
+ private:
+  const char* key_;
+  std::string old_;
+};
+
+struct Options {
+  CPLStringList dataset;
+  CPLStringList layer;
+};
+
+Options DriverOptions(Format format, const SinkSettings& settings) {
+  Options options;
+  switch (format) {
+    case Format::kGeoJson:
+      if (settings.crs) {
+        options.layer.SetNameValue("RFC7946", "YES");
+        options.layer.SetNameValue("COORDINATE_PRECISION", "9");
+      } else {
+        options.layer.SetNameValue("SIGNIFICANT_FIGURES", "17");
+      }
+      options.layer.SetNameValue("WRITE_NAME", "YES");
+      break;
+    case Format::kShapefile:
+      options.layer.SetNameValue("ENCODING", "UTF-8");
+      break;
+    case Format::kCsv:
+      // The numbers go as the shortest texts that read back as the same values.
+      options.layer.SetNameValue("STRING_QUOTING", "IF_NEEDED");
+      break;
+    case Format::kKml:
+      // Each placemark named by its point number and described by its description.
+      options.dataset.SetNameValue("NameField", "point");
+      options.dataset.SetNameValue("DescriptionField", "descr");
+      break;
+    case Format::kFlatGeobuf:
+      // GDAL builds the index from every feature held in memory, about 300 bytes each: without
+      // it the points stream, and stand in file order.
+      options.layer.SetNameValue("SPATIAL_INDEX", "NO");
+      break;
+    default:
+      break;
+  }
+  return options;
+}
+
+// Shortest text that reads back as the value: 512.25 stays 512.25.
+const char* NumberText(double value, char (&text)[32]) {
+  const auto result = std::to_chars(text, text + sizeof text - 1, value);
+  *result.ptr = '\0';
+  return text;
+}
+
+class GdalSink final : public PointSink {
+ public:
+  GdalSink(Format format, const SinkSettings& settings, std::ostream& warnings);
+  ~GdalSink() override;
+  void Add(const Feature& feature) override;
+  void Finish(const std::set<std::string>& layers) override;
+
+ private:
+  void CreateLayer();
+  void AddStyle(const std::set<std::string>& layers);
+  Format format_;
+  SinkSettings settings_;
+  GdalMessages messages_;
+  ThreadSetting synchronous_{"OGR_SQLITE_SYNCHRONOUS", "OFF"};
+  // Written under a temporary name: a failed run throws the file away, so no journal is needed.
+  ThreadSetting journal_{"OGR_SQLITE_JOURNAL", "OFF"};
+  GDALDataset* dataset_ = nullptr;
+  OGRLayer* layer_ = nullptr;
+  std::unique_ptr<OGRFeature> feature_;
+  OGRPoint* point_ = nullptr;
+  bool transaction_ = false;
+  bool textNumbers_ = false;  // CSV: numbers as texts, every digit kept
+  double heightScale_ = 1;    // to metres, where the output is in WGS 84
+  int fields_[7] = {};        // point, northing, easting, elevation, descr, code, layer
+};
+
+GdalSink::GdalSink(Format format, const SinkSettings& settings, std::ostream& warnings)
+    : format_(format), settings_(settings), messages_(warnings) {
+  static std::once_flag registered;
+  std::call_once(registered, [] { GDALAllRegister(); });
+  GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(FormatName(format));
+  if (driver == nullptr) textio::Fail(std::string("GDAL has no driver ") + FormatName(format));
+  Options options = DriverOptions(format, settings);
+  dataset_ = driver->Create(settings.path.c_str(), 0, 0, 0, GDT_Unknown, options.dataset.List());
+  if (dataset_ == nullptr) messages_.Fail("cannot create " + settings.path);
+  textNumbers_ = format == Format::kCsv;
+  const bool wgs84 = settings.crs && (format == Format::kGeoJson || format == Format::kKml);
+  if (wgs84) heightScale_ = settings.crs->metresPerUnit;
+  CreateLayer();
+  transaction_ = dataset_->StartTransaction() == OGRERR_NONE;
+}
+
+GdalSink::~GdalSink() {
+  feature_.reset();
+  if (dataset_ != nullptr) GDALClose(dataset_);  // unfinished: the caller removes the file
+}
+
+void GdalSink::CreateLayer() {
+  OGRSpatialReference system;
+  OGRSpatialReference* reference = nullptr;
+  if (settings_.crs) {
+    if (system.SetFromUserInput(settings_.crs->definition.c_str()) != OGRERR_NONE) {
+      messages_.Fail("GDAL does not take the coordinate system " + settings_.crs->definition);
+    }
+    reference = &system;
+  } else if (format_ == Format::kGeoPackage) {
+    // GDAL's GeoPackage writes srs_id -1 for this system, 0 (undefined geographic) for none.
+    system.SetLocalCS("Undefined cartesian SRS");
+    reference = &system;
+  }
+  system.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+  Options options = DriverOptions(format_, settings_);
+  layer_ = dataset_->CreateLayer("points", reference, wkbPoint25D, options.layer.List());
+  if (layer_ == nullptr) messages_.Fail("cannot create the layer points");
+  const OGRFieldType real = textNumbers_ ? OFTString : OFTReal;
+  const struct {
+    const char* name;
+    OGRFieldType type;
+  } columns[] = {{"point", OFTInteger}, {"northing", real},   {"easting", real},
+                 {"elevation", real},   {"descr", OFTString}, {"code", OFTString},
+                 {"layer", OFTString}};
+  for (const auto& column : columns) {
+    OGRFieldDefn field(column.name, column.type);
+    if (format_ == Format::kShapefile && column.type == OFTString) field.SetWidth(kShapefileText);
+    if (layer_->CreateField(&field) != OGRERR_NONE) {
+      messages_.Fail(std::string("cannot create the column ") + column.name);
+    }
+  }
+  // Some drivers hold columns of their own (KML its Name and Description): found by name.
+  OGRFeatureDefn* definition = layer_->GetLayerDefn();
+  for (std::size_t i = 0; i < std::size(columns); ++i) {
+    fields_[i] = definition->GetFieldIndex(columns[i].name);
+  }
+  feature_ = std::make_unique<OGRFeature>(definition);
+  // A CSV file holds the coordinates in its columns only: no geometry.
+  if (definition->GetGeomFieldCount() > 0) {
+    feature_->SetGeometryDirectly(new OGRPoint(0, 0, 0));
+    point_ = feature_->GetGeometryRef()->toPoint();
+  }
+}
+
+void GdalSink::Add(const Feature& feature) {
+  if (format_ == Format::kShapefile) {
+    for (const std::string* text : {&feature.description, &feature.code, &feature.layer}) {
+      if (text->size() > kShapefileText) {
+        textio::Fail(settings_.inputName + ":" + std::to_string(feature.line) +
+                     ": a description of " + std::to_string(text->size()) +
+                     " bytes; a Shapefile holds at most 254");
+      }
+    }
+  }
+  feature_->SetFID(OGRNullFID);
+  feature_->SetField(fields_[0], feature.number);
+  if (textNumbers_) {
+    char text[32];
+    feature_->SetField(fields_[1], NumberText(feature.north, text));
+    feature_->SetField(fields_[2], NumberText(feature.east, text));
+    feature_->SetField(fields_[3], NumberText(feature.elevation, text));
+  } else {
+    feature_->SetField(fields_[1], feature.north);
+    feature_->SetField(fields_[2], feature.east);
+    feature_->SetField(fields_[3], feature.elevation);
+  }
+  feature_->SetField(fields_[4], feature.description.c_str());
+  feature_->SetField(fields_[5], feature.code.c_str());
+  feature_->SetField(fields_[6], feature.layer.c_str());
+  if (point_ != nullptr) {
+    point_->setX(feature.east);
+    point_->setY(feature.north);
+    point_->setZ(feature.elevation * heightScale_);
+  }
+  if (layer_->CreateFeature(feature_.get()) != OGRERR_NONE) {
+    messages_.Fail(settings_.inputName + ":" + std::to_string(feature.line) +
+                   ": cannot write the point");
+  }
+}
+
+void GdalSink::AddStyle(const std::set<std::string>& layers) {
+  const Style style = PointStyle(layers);
+  // The table QGIS writes and looks for, made as QGIS makes it: a table of the GeoPackage.
+  CPLStringList options;
+  options.SetNameValue("FID", "id");
+  options.SetNameValue("DESCRIPTION", "the default look of the points");
+  OGRLayer* styles = dataset_->CreateLayer("layer_styles", nullptr, wkbNone, options.List());
+  if (styles == nullptr) messages_.Fail("cannot create the table layer_styles");
+  for (const char* name : {"f_table_catalog", "f_table_schema", "f_table_name", "f_geometry_column",
+                           "styleName", "styleQML", "styleSLD"}) {
+    OGRFieldDefn field(name, OFTString);
+    if (styles->CreateField(&field) != OGRERR_NONE) messages_.Fail("cannot create layer_styles");
+  }
+  OGRFieldDefn useAsDefault("useAsDefault", OFTInteger);
+  useAsDefault.SetSubType(OFSTBoolean);
+  OGRFieldDefn updateTime("update_time", OFTDateTime);
+  for (OGRFieldDefn* field : {&useAsDefault}) {
+    if (styles->CreateField(field) != OGRERR_NONE) messages_.Fail("cannot create layer_styles");
+  }
+  for (const char* name : {"description", "owner", "ui"}) {
+    OGRFieldDefn field(name, OFTString);
+    if (styles->CreateField(&field) != OGRERR_NONE) messages_.Fail("cannot create layer_styles");
+  }
+  updateTime.SetDefault("CURRENT_TIMESTAMP");
+  if (styles->CreateField(&updateTime) != OGRERR_NONE) messages_.Fail("cannot create layer_styles");
+  OGRFeature row(styles->GetLayerDefn());
+  row.SetField("f_table_catalog", "");
+  row.SetField("f_table_schema", "");
+  row.SetField("f_table_name", "points");
+  row.SetField("f_geometry_column", layer_->GetGeometryColumn());
+  row.SetField("styleName", "points");
+  row.SetField("styleQML", style.qml.c_str());
+  row.SetField("styleSLD", style.sld.c_str());
+  row.SetField("useAsDefault", 1);
+  row.SetField("description", "points by layer, labelled by point number");
+  row.SetField("owner", "");
+  if (styles->CreateFeature(&row) != OGRERR_NONE) messages_.Fail("cannot write the style");
+}
+
+void GdalSink::Finish(const std::set<std::string>& layers) {
+  if (transaction_ && dataset_->CommitTransaction() != OGRERR_NONE) {
+    messages_.Fail("cannot write " + settings_.path);
+  }
+  transaction_ = false;
+  if (format_ == Format::kGeoPackage) AddStyle(layers);
+  feature_.reset();
+  GDALDataset* dataset = dataset_;
+  dataset_ = nullptr;
+  // Closing writes what the drivers keep to the end: the spatial index, a Shapefile's header.
+  GDALClose(dataset);
+  if (messages_.Failed()) messages_.Fail("cannot write " + settings_.path);
+}
+
+}  // namespace
+
+void CheckGdalTakes(const Crs& crs) {
+  OGRSpatialReference system;
+  if (system.SetFromUserInput(crs.definition.c_str()) != OGRERR_NONE) {
+    textio::Fail("--crs " + crs.definition + ": GDAL does not take it as a coordinate system");
+  }
+}
+
+std::unique_ptr<PointSink> MakeGdalSink(Format format, const SinkSettings& settings,
+                                        std::ostream& warnings) {
+  return std::make_unique<GdalSink>(format, settings, warnings);
+}
+
+}  // namespace pointexport
