@@ -8,6 +8,7 @@ parser. Programs that hang or crash are stand-ins named by ARCHIVECVT_<PROGRAM>.
 import csv
 import hashlib
 import os
+import re
 import shutil
 import signal
 import stat
@@ -93,6 +94,12 @@ def snapshot(root):
             entries[os.path.relpath(path, root)] = (info.st_mode, info.st_size,
                                                     info.st_mtime_ns, digest)
     return entries
+
+
+def unescape(path):
+    """The bytes of a path as the manifest writes it (\\xHH for each byte that is not text)."""
+    return re.sub(rb"\\x([0-9A-F]{2})", lambda m: bytes([int(m.group(1), 16)]),
+                  path.encode("utf-8"))
 
 
 def rows(dest):
@@ -187,27 +194,28 @@ class ArchiveTest(unittest.TestCase):
         self.check_outputs(table)
 
     def check_outputs(self, table):
-        dxf = [os.path.join(self.dest, out.encode("utf-8")) for row in table.values()
-               for out in row["outputs"].split(";") if out.endswith(".dxf")]
-        sheets = [p for p in dxf if p.endswith(b".txf.dxf")]
-        points = [p for p in dxf if p.endswith(b".txt.dxf") and b"caf" not in p]
+        outputs = [os.path.join(self.dest, unescape(out)) for row in table.values()
+                   for out in row["outputs"].split(";") if out]
+        sheets = [p for p in outputs if p.endswith(b".txf.dxf")]
+        points = [p for p in outputs if p.endswith(b".txt.dxf")]
         self.assertEqual(0, subprocess.run([sys.executable, CHECK_DXF, "--complete", *sheets])
                          .returncode)
         self.assertEqual(0, subprocess.run([sys.executable, CHECK_DXF, "--complete",
                                             "--z-from", "ELEV", *points]).returncode)
         cafe = os.path.join(self.dest, b"office/1991/odd/caf\xe9.txt.dxf")
         self.assertTrue(os.path.exists(cafe), "a name that is not text keeps its bytes")
-        for row in table.values():
-            for out in row["outputs"].split(";"):
-                if out.endswith(".gpkg"):
-                    listing = subprocess.run(["ogrinfo", "-so", "-al", os.path.join(
-                        self.dest, out.encode())], capture_output=True, text=True)
-                    self.assertEqual(0, listing.returncode, listing.stderr)
-                    self.assertIn("Feature Count: ", listing.stdout)
-                elif out.endswith(".xml"):
-                    root = ElementTree.parse(os.path.join(self.dest, out.encode())).getroot()
-                    self.assertTrue(root.tag.endswith("LandXML"))
-                    self.assertTrue(any(e.tag.endswith("CgPoint") for e in root.iter()))
+        for path in outputs:
+            self.assertTrue(os.path.exists(path), path)
+            if path.endswith(b".gpkg"):
+                listing = subprocess.run(["ogrinfo", "-so", "-al", path], capture_output=True, errors="replace",
+                                         text=True)
+                self.assertEqual(0, listing.returncode, listing.stderr)
+                self.assertIn("Feature Count: 54", listing.stdout)
+                self.assertIn("elevation: Real", listing.stdout)
+            elif path.endswith(b".xml"):
+                root = ElementTree.parse(path).getroot()
+                self.assertTrue(root.tag.endswith("LandXML"))
+                self.assertEqual(54, sum(e.tag.endswith("CgPoint") for e in root.iter()))
         with open(os.path.join(self.dest, b"office/1991/falcon/falcon.txt.prn"), "rb") as file:
             self.assertIn(b"Layer No.    Old Name", file.read())
 
