@@ -85,8 +85,17 @@ struct ArchiveRun {
 
   void ConvertAll(AppendFile& journal) {
     const unsigned workers = options.jobs != 0 ? options.jobs : UsableCpus();
-    JobSettings settings{places.dest,   places.work,        &programs, options.timeoutSeconds,
-                         options.force, options.retryFailed};
+    std::vector<std::unique_ptr<ForkServer>> servers;
+    for (unsigned i = 0; i < workers && !programs.pointexportServer.empty(); ++i) {
+      servers.push_back(std::make_unique<ForkServer>(programs.pointexportServer));
+    }
+    JobSettings settings{places.dest,
+                         places.work,
+                         &programs,
+                         options.timeoutSeconds,
+                         options.force,
+                         options.retryFailed,
+                         servers.empty() ? nullptr : &servers};
     outcomes.assign(files.size(), Outcome{Outcome::What::kStopped, {}});
     Progress progress(out, IsTerminal(1), files.size());
     std::vector<std::optional<Row>> before(files.size());
@@ -106,6 +115,7 @@ struct ArchiveRun {
           progress.Finished(outcomes[i].row, outcomes[i].what == Outcome::What::kUnchanged);
         },
         [&] { progress.Tick(); }, [] { return StopSignal() != 0; });
+    for (auto& server : servers) server->Stop();  // its runs' CPU time then counts as children's
     RemoveLeftovers(places);
     const std::map<std::string, Row> rows = Manifest();
     std::vector<const Row*> failed;

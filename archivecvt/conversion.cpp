@@ -159,7 +159,9 @@ std::string RunSteps(const ConversionRequest& request, const Plan& plan, const N
     ChildRun run{{step.program},  request.workFolder, step.environment,      input,
                  prefix + ".out", prefix + ".err",    request.timeoutSeconds};
     run.argv.insert(run.argv.end(), step.arguments.begin(), step.arguments.end());
-    const ChildResult result = RunChild(run);
+    const ChildResult result = step.name == "pointexport" && request.pointexportServer != nullptr
+                                   ? request.pointexportServer->Run(run)
+                                   : RunChild(run);
     stopped = result.end == ChildResult::End::kStopped;
     if (stopped) return "stopped";
     const std::string errors = ReadWhole(request.workFolder + "/" + prefix + ".err");
@@ -207,7 +209,7 @@ void Finish(const ConversionRequest& request, const Plan& plan, Row& row,
 }  // namespace
 
 std::vector<std::string> OutputExtensions(Kind kind, bool withPointexport) {
-  Programs programs{"sheetcvt", "markcvt", "dxfcomplete", withPointexport ? "pointexport" : ""};
+  Programs programs{"sheetcvt", "markcvt", "dxfcomplete", withPointexport ? "pointexport" : "", {}};
   SourceFile file{"", "", kind, {}, std::make_shared<FolderContext>()};
   std::vector<std::string> extensions;
   for (const Output& output : PlanOf(file, programs).outputs)

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "archivecvt/fork_server.h"
 #include "archivecvt/manifest.h"
 #include "archivecvt/programs.h"
 #include "archivecvt/walk.h"
@@ -17,6 +18,7 @@ struct ConversionRequest {
   std::string destShown;   // that folder relative to DEST, escaped ("" at the top)
   const Programs* programs = nullptr;
   double timeoutSeconds = 60;
+  ForkServer* pointexportServer = nullptr;  // runs pointexport where there is one
 };
 
 struct Conversion {

@@ -101,7 +101,10 @@ Outcome DoFile(const SourceFile& file, const std::optional<Row>& previous, unsig
                             folder.empty() ? settings.dest : settings.dest + "/" + folder,
                             EscapePath(folder),
                             settings.programs,
-                            settings.timeoutSeconds};
+                            settings.timeoutSeconds,
+                            settings.pointexportServers != nullptr
+                                ? (*settings.pointexportServers)[worker].get()
+                                : nullptr};
   Conversion conversion = Convert(request);
   if (conversion.stopped) outcome.what = Outcome::What::kStopped;
   outcome.row = std::move(conversion.row);

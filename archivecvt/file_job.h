@@ -2,9 +2,12 @@
 // a new row (converted, failed, skipped), or nothing (a stop signal came first).
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "archivecvt/fork_server.h"
 #include "archivecvt/manifest.h"
 #include "archivecvt/programs.h"
 #include "archivecvt/walk.h"
@@ -18,6 +21,7 @@ struct JobSettings {
   double timeoutSeconds = 60;
   bool force = false;
   bool retryFailed = false;
+  std::vector<std::unique_ptr<ForkServer>>* pointexportServers = nullptr;  // one per worker
 };
 
 struct Outcome {

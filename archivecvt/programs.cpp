@@ -43,7 +43,21 @@ std::string Find(const std::string& name) {
 }  // namespace
 
 Programs FindPrograms() {
-  return {Find("sheetcvt"), Find("markcvt"), Find("dxfcomplete"), Find("pointexport")};
+  Programs programs{
+      Find("sheetcvt"), Find("markcvt"), Find("dxfcomplete"), Find("pointexport"), {}};
+  const char* named = std::getenv("ARCHIVECVT_POINTEXPORT");
+  if (!programs.pointexport.empty() && (named == nullptr || *named == '\0')) {
+    const std::string here = ExecutableFolder();
+    for (const std::string& candidate :
+         {here + "/archivecvt-pointexport",
+          here + "/../libexec/tarnel-export/archivecvt-pointexport"}) {
+      if (IsProgram(candidate)) {
+        programs.pointexportServer = candidate;
+        break;
+      }
+    }
+  }
+  return programs;
 }
 
 }  // namespace archivecvt

@@ -12,6 +12,9 @@ struct Programs {
   std::string markcvt;
   std::string dxfcomplete;
   std::string pointexport;
+  // archivecvt-pointexport, which runs pointexport in forked children of one process per
+  // worker; empty where it is not built, or where ARCHIVECVT_POINTEXPORT names the program.
+  std::string pointexportServer;
 };
 
 Programs FindPrograms();

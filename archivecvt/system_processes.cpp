@@ -95,28 +95,53 @@ pid_t Spawn(const ChildRun& run, std::string& error) {
 
 // Waits until the child ends, the time is up or a stop signal came; true when it ended.
 bool AwaitEnd(pid_t pid, double seconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   const int handle = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || stopSignal != 0) break;
-    pollfd watched[2] = {{stopPipe[0], POLLIN, 0}, {handle, POLLIN, 0}};
-    // Without a pidfd (an old kernel) the wait looks again every 10 ms.
-    const int wait = handle >= 0 ? static_cast<int>(std::min<long long>(left.count(), 1000)) : 10;
-    poll(watched, handle >= 0 ? 2 : 1, wait);
+  if (handle >= 0) {
+    const bool ended = AwaitReadable(handle, seconds);
+    close(handle);
+    return ended;
+  }
+  // Without a pidfd (an old kernel) the wait looks again every 10 ms.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < deadline && stopSignal == 0) {
     siginfo_t info{};
     if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
         info.si_pid == pid) {
-      if (handle >= 0) close(handle);
       return true;
     }
+    poll(nullptr, 0, 10);
   }
-  if (handle >= 0) close(handle);
   return false;
 }
 
 }  // namespace
+
+bool AwaitReadable(int descriptor, double seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || stopSignal != 0) return false;
+    pollfd watched[2] = {{descriptor, POLLIN, 0}, {stopPipe[0], POLLIN, 0}};
+    if (poll(watched, 2, static_cast<int>(std::min<long long>(left.count(), 1000))) > 0 &&
+        (watched[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+      return true;
+    }
+  }
+}
+
+ChildResult ResultOf(bool ended, int status) {
+  ChildResult result;
+  if (!ended) {
+    result.end = stopSignal != 0 ? ChildResult::End::kStopped : ChildResult::End::kTimedOut;
+  } else if (WIFSIGNALED(status)) {
+    result.end = ChildResult::End::kSignalled;
+    result.code = WTERMSIG(status);
+  } else {
+    result.code = WEXITSTATUS(status);
+  }
+  return result;
+}
 
 ChildResult RunChild(const ChildRun& run) {
   ChildResult result;
@@ -136,15 +161,7 @@ ChildResult RunChild(const ChildRun& run) {
   }
   // Whatever the child left running in its group goes with it.
   kill(-pid, SIGKILL);
-  if (!ended) {
-    result.end = stopSignal != 0 ? ChildResult::End::kStopped : ChildResult::End::kTimedOut;
-  } else if (WIFSIGNALED(status)) {
-    result.end = ChildResult::End::kSignalled;
-    result.code = WTERMSIG(status);
-  } else {
-    result.code = WEXITSTATUS(status);
-  }
-  return result;
+  return ResultOf(ended, status);
 }
 
 void InstallStopSignals() {

@@ -30,6 +30,12 @@ struct ChildResult {
 // stop signal arrives (see InstallStopSignals), the whole group is killed and waited for.
 ChildResult RunChild(const ChildRun& run);
 
+// Waits until descriptor is readable (or at its end), the time is up or a stop signal came;
+// true when it is readable.
+bool AwaitReadable(int descriptor, double seconds);
+// The result of a run: ended (its wait status) or not (timed out or stopped).
+ChildResult ResultOf(bool ended, int waitStatus);
+
 // SIGINT, SIGTERM and SIGHUP no longer end this process: they are noted, and every RunChild
 // then kills its child and returns kStopped.
 void InstallStopSignals();

@@ -1,0 +1,31 @@
+// A fork server for the tests, whose program does what its first argument says: "exit N",
+// "crash" (SIGSEGV), "hang", "echo" (its arguments and the environment's PROBE on stdout) or
+// "end-server" (kills the server, then exits 0).
+#include <signal.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "archivecvt/fork_server.h"
+
+int main() {
+  return archivecvt::ServeForks([](const std::vector<std::string>& arguments) {
+    const std::string what = arguments.empty() ? "" : arguments[0];
+    if (what == "exit") return std::stoi(arguments.at(1));
+    if (what == "crash") std::raise(SIGSEGV);
+    if (what == "hang") std::this_thread::sleep_for(std::chrono::hours(1));
+    if (what == "end-server") kill(getppid(), SIGKILL);
+    if (what == "echo") {
+      std::string line;
+      std::getline(std::cin, line);
+      std::cout << line;
+      for (const std::string& argument : arguments) std::cout << ' ' << argument;
+      std::cout << ' ' << (std::getenv("PROBE") ? std::getenv("PROBE") : "-") << '\n';
+    }
+    return 0;
+  });
+}
