@@ -6,7 +6,8 @@
 # the programs it ran (budget: under 20%). Then the start-up of one process: a program of ours
 # (sheetcvt --version), and one that links GDAL (pointexport --version where it is built, else
 # ogrinfo --version), against a conversion of the sample job, to show how much of a run is
-# process start-up.
+# process start-up; and the whole run again with pointexport started for each output (no
+# archivecvt-pointexport server), to show what the server saves.
 #
 #   cmake --preset bench && cmake --build --preset bench
 #   bench/archivecvt/run.sh [BUILD_DIR] [WORK_DIR]     (ARCHIVECVT_BENCH_JOBS, _RUNS)
@@ -35,11 +36,13 @@ PY
   echo "$jobs" >archive.jobs
 fi
 
-# run J: one whole run into a fresh DEST; prints "wall own children" seconds.
+# run J [ENV...]: one whole run into a fresh DEST; prints "wall own children" seconds.
 run() {
+  j=$1
+  shift
   rm -rf dest
   start=$(date +%s.%N)
-  "$archivecvt" -j "$1" --force archive dest >summary.txt || true
+  env "$@" "$archivecvt" -j "$j" --force archive dest >summary.txt || true
   end=$(date +%s.%N)
   cpu=$(sed -n 's/.*CPU: archivecvt \([0-9.]*\) s, its programs \([0-9.]*\) s.*/\1 \2/p' summary.txt)
   echo "$(echo "$end - $start" | bc) $cpu"
@@ -48,9 +51,13 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 : >all.txt
 : >one.txt
+: >plain.txt
+# Without the server: pointexport started anew for each output, as ARCHIVECVT_POINTEXPORT asks.
+plain=ARCHIVECVT_POINTEXPORT=$build/pointexport/pointexport
 for i in $(seq "$runs"); do
   run "$cpus" >>all.txt
   run 1 >>one.txt
+  if [ -x "$build/pointexport/pointexport" ]; then run "$cpus" "$plain" >>plain.txt; fi
 done
 all=$(cut -d' ' -f1 all.txt | median)
 one=$(cut -d' ' -f1 one.txt | median)
@@ -59,6 +66,10 @@ echo "$jobs jobs ($(tail -n 1 summary.txt | cut -d, -f1-3)), medians of $runs ru
 echo "  -j $cpus: $all s   -j 1: $one s   speed-up $(echo "scale=2; $one / $all" | bc)" \
      "(budget at least $(echo "scale=2; 0.7 * $cpus" | bc))"
 echo "  archivecvt's own CPU time: $share% of its programs' (budget under 20%)"
+if [ -s plain.txt ]; then
+  echo "  -j $cpus with pointexport started for each output, no server: $(cut -d' ' -f1 plain.txt | median) s," \
+       "CPU of the programs $(cut -d' ' -f3 plain.txt | median) s against $(cut -d' ' -f3 all.txt | median) s"
+fi
 
 # start N COMMAND...: the median wall time of one start, in milliseconds, of N in a row.
 start() {
@@ -76,4 +87,5 @@ gdal=$build/pointexport/pointexport
 mkdir -p one && cp archive/00/job0000/* one/
 echo "start-up of one process, ms: sheetcvt --version $(start 200 "$build/sheetcvt/sheetcvt" --version)," \
      "$(basename "$gdal") --version $(start 40 "$gdal" --version);" \
-     "the sample job through archivecvt -j 1: $(start 5 sh -c "rm -rf onedest; $archivecvt -j 1 one onedest")"
+     "the sample job through archivecvt -j 1: $(start 5 sh -c "rm -rf onedest; $archivecvt -j 1 one onedest")," \
+     "without the server: $(start 5 sh -c "rm -rf onedest; $plain $archivecvt -j 1 one onedest")"
