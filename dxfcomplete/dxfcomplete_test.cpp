@@ -135,9 +135,19 @@ TEST(Refusal, BadInputLeavesOutputAsItWas) {
       {"  0\r\nLINE\r\n", "in.dxf is not a DXF file: it does not begin with a SECTION"},
       {"  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\nx8\r\nA\r\n",
        "in.dxf line 7: the group code \"x8\" is not a number"},
-      // An odd number of lines in a file that is not cut off: its entities end.
-      {"  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n  0\r\n",
-       "in.dxf line 9: the file ends after a group code, without its value"},
+      // An odd number of lines in a file that ends before its entities.
+      {"  0\r\nSECTION\r\n  2\r\n",
+       "in.dxf line 3: the file ends after a group code, without its value"},
+      {"  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLWPOLYLINE\r\n",
+       "in.dxf line 5: the entity LWPOLYLINE is of a DXF release later than R12; only R12 "
+       "entities can be completed"},
+      {"  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n  5\r\n1F\r\n100\r\nAcDbEntity\r\n",
+       "in.dxf line 9: a subclass marker (group 100) is of a DXF release later than R12; only R12 "
+       "entities can be completed"},
+      // Unprintable bytes, a NUL among them, are shown, not sent to the terminal or cut at.
+      {std::string("  0\r\nSECTION\r\n  2\r\nENT\0\x1b[2J\r\n", 29),
+       "in.dxf line 3: the file holds a ENT\\x00\\x1B[2J section; dxfcomplete completes files "
+       "that hold entities only"},
       {"  0\r\nSECTION\r\n  2\r\nTABLES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n",
        "in.dxf line 3: the file already holds a TABLES section; dxfcomplete completes files that "
        "hold entities only"},
@@ -183,7 +193,7 @@ TEST(Refusal, CommandLineFaults) {
       {{"--z-from=", "ELEV", "in.dxf", "a.dxf"}, "--z-from needs a value"},
       {{"missing.dxf", "a.dxf"}, "cannot read missing.dxf: File not found"},
       {{"--layers", "none.ndx", "in.dxf", "a.dxf"}, "cannot read none.ndx: File not found"},
-      {{"in.dxf", "no/such/folder/a.dxf"}, "cannot write no/such/folder/a.dxf: File not found"},
+      {{"in.dxf", "no/such/folder/a.dxf"}, "cannot write no/such/folder/a.dxf: Path not found"},
   };
   for (const auto& bad : cases) {
     const Outcome run = RunWith(bad.arguments);
@@ -285,41 +295,66 @@ TEST(LineEnds, UnixInputGivesUnixOutput) {
   EXPECT_TRUE(out.ends_with("  0\nENDSEC\n  0\nEOF\n"));
 }
 
-// A file cut off inside its entities keeps the whole groups before its end: a last line
-// without its line end may be the start of any value ("STREET-N" of "STREET-NAMES") and is
-// dropped, and so is a group code left without its value. An entity left without some of its
-// groups is kept as it stands: readers take the groups it lacks at their defaults.
-TEST(CutOff, WholeGroupsBeforeTheEnd) {
+// A file cut off keeps its whole entities only: those that a group 0 after them closes. The
+// entity the end cuts short is left out (a LINE without its end point would be read to 0,0, an
+// INSERT without its name as a block of none), and so is a group code left without its value.
+// A file cut after its ENDSEC is completed the same way, and bytes after EOF are ignored; each
+// is said with the lines left out.
+TEST(CutOff, WholeEntitiesOnly) {
   const std::string head = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
-  const std::string text = head + "  0\r\nTEXT\r\n  8\r\nSTREET-NAMES\r\n";
+  const std::string point = "  0\r\nPOINT\r\n  8\r\nA\r\n 10\r\n1\r\n 20\r\n2\r\n";  // lines 5-12
+  const std::string text = head + point + "  0\r\nTEXT\r\n  8\r\nSTREET-NAMES\r\n";
   const std::string polyline =
-      head + "  0\r\nPOLYLINE\r\n  8\r\nLOTS\r\n 66\r\n     1\r\n  0\r\nVERTEX\r\n  8\r\nLOTS\r\n";
+      head +
+      "  0\r\nPOLYLINE\r\n  8\r\nLOTS\r\n 66\r\n     1\r\n  0\r\nVERTEX\r\n"
+      "  8\r\nLOTS\r\n 10\r\n1\r\n 20\r\n2\r\n  0\r\nVERTEX\r\n  8\r\nLOTS\r\n";
   const std::string end = "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
-  const std::string kCodeAndPart = "lines 7 and 8 (a group code and part of its value)";
-  const std::string kCodeAlone = "line 7 (a group code, or part of one, without its value)";
+  const std::string cutShort =
+      "without the end of its ENTITIES section; completed with the whole "
+      "entities it holds; ";
   const struct {
     const char* what;
     std::string input;
-    int lastLine;          // 0: no warning
-    std::string dropped;   // what the warning says was left out after lastLine
+    std::string warning;   // after "in.dxf ends at line "; empty: none
     std::string entities;  // as the completed file ends
   } cases[] = {
-      {"in the middle of a value", text.substr(0, text.size() - 6), 6, kCodeAndPart,
-       "  0\r\nTEXT\r\n" + end},
-      {"between the value and its line feed", text.substr(0, text.size() - 1), 6, kCodeAndPart,
-       "  0\r\nTEXT\r\n" + end},
-      {"after a group code", head + "  0\r\nTEXT\r\n  8\r\n", 6, kCodeAlone,
-       "  0\r\nTEXT\r\n" + end},
-      {"in the middle of a group code", head + "  0\r\nTEXT\r\n  ", 6, kCodeAlone,
-       "  0\r\nTEXT\r\n" + end},
-      {"after a value", text, 8, "", "STREET-NAMES\r\n" + end},
-      {"inside a POLYLINE, in the middle of a value", polyline + " 10\r\n1", 14,
-       "lines 15 and 16 (a group code and part of its value)",
-       "  0\r\nVERTEX\r\n  8\r\nLOTS\r\n  0\r\nSEQEND\r\n  8\r\nLOTS\r\n" + end},
+      {"in the middle of a value", text.substr(0, text.size() - 6),
+       "16 " + cutShort + "lines 13 to 16 (the TEXT that the end cuts short) left out",
+       point + end},
+      {"between the value and its line feed", text.substr(0, text.size() - 1),
+       "16 " + cutShort + "lines 13 to 16 (the TEXT that the end cuts short) left out",
+       point + end},
+      {"after a group code", head + point + "  0\r\nTEXT\r\n  8\r\n",
+       "15 " + cutShort + "lines 13 to 15 (the TEXT that the end cuts short) left out",
+       point + end},
+      {"after a whole value", text,
+       "16 " + cutShort + "lines 13 to 16 (the TEXT that the end cuts short) left out",
+       point + end},
+      {"in the middle of a group 0's value", head + point + "  0\r\nTE",
+       "14 " + cutShort + "lines 13 and 14 (a group code and part of its value) left out",
+       point + end},
+      {"after a group 0's code", head + point + "  0\r\n",
+       "13 " + cutShort + "line 13 (a group code, or part of one, without its value) left out",
+       point + end},
+      {"in the middle of a group code", head + point + "  0\r\nPOINT\r\n  8\r\nA\r\n  ",
+       "17 " + cutShort + "lines 13 to 17 (the POINT that the end cuts short) left out",
+       point + end},
+      {"inside a POLYLINE, in the middle of a value", polyline + " 10\r\n1",
+       "24 " + cutShort + "lines 19 to 24 (the VERTEX that the end cuts short) left out",
+       "  0\r\nVERTEX\r\n  8\r\nLOTS\r\n 10\r\n1\r\n 20\r\n2\r\n  0\r\nSEQEND\r\n  8\r\nLOTS\r\n" +
+           end},
       // The entities' ENDSEC is whole without its line end; only the EOF is missing.
-      {"after ENDSEC without its line end", text + "  0\r\nENDSEC", 10, "",
+      {"after ENDSEC without its line end", text + "  0\r\nENDSEC",
+       "18 without its EOF; completed with the entities it holds", "STREET-NAMES\r\n" + end},
+      {"in the middle of EOF", text + "  0\r\nENDSEC\r\n  0\r\nEO",
+       "20 without its EOF; completed with the entities it holds; lines 19 and 20 (a group code "
+       "and part of its value) left out",
        "STREET-NAMES\r\n" + end},
-      {"a whole file whose EOF lacks its line end", text + end.substr(0, end.size() - 2), 0, "",
+      {"after EOF's code", text + "  0\r\nENDSEC\r\n  0\r\n",
+       "19 without its EOF; completed with the entities it holds; line 19 (a group code, or part "
+       "of one, without its value) left out",
+       "STREET-NAMES\r\n" + end},
+      {"a whole file whose EOF lacks its line end", text + end.substr(0, end.size() - 2), "",
        "STREET-NAMES\r\n" + end},
   };
   for (const auto& c : cases) {
@@ -327,18 +362,32 @@ TEST(CutOff, WholeGroupsBeforeTheEnd) {
     WriteFileBytes("in.dxf", c.input);
     const Outcome run = RunWith({"in.dxf", "out.dxf"});
     EXPECT_EQ(0, run.status) << c.what;
-    EXPECT_EQ(c.lastLine == 0
-                  ? ""
-                  : "dxfcomplete: warning: in.dxf ends at line " + std::to_string(c.lastLine) +
-                        " without the end of its ENTITIES section; completed with the entities "
-                        "it holds" +
-                        (c.dropped.empty() ? "" : "; " + c.dropped + " left out") + "\n",
-              run.err)
+    EXPECT_EQ(
+        c.warning.empty() ? "" : "dxfcomplete: warning: in.dxf ends at line " + c.warning + "\n",
+        run.err)
         << c.what;
     const std::string out = ReadFileBytes("out.dxf");
     EXPECT_TRUE(out.ends_with(c.entities)) << c.what << ":\n" << out;
     EXPECT_EQ(std::string::npos, out.find("STREET-N\r")) << c.what;
     ExpectWholeDrawing("out.dxf", "in.dxf", "");
+  }
+}
+
+// What follows EOF (a second drawing, Ctrl+Z, a bad group) is no part of the drawing: ignored,
+// and said.
+TEST(CutOff, BytesAfterEofIgnored) {
+  const std::string whole = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+  for (const std::string after :
+       {"\x1a", "x8\r\n", "  0\r\nSECTION\r\n  2\r\nHEADER\r\n", "  0\r\n"}) {
+    TempDir temp;
+    WriteFileBytes("in.dxf", whole + after);
+    const Outcome run = RunWith({"in.dxf", "out.dxf"});
+    EXPECT_EQ(0, run.status) << after;
+    EXPECT_EQ(
+        "dxfcomplete: warning: in.dxf goes on after its EOF (line 7); what follows is "
+        "ignored\n",
+        run.err);
+    EXPECT_TRUE(ReadFileBytes("out.dxf").ends_with("ENTITIES\r\n" + whole.substr(29)));
   }
 }
 
@@ -355,45 +404,136 @@ TEST(Program, AnswersHelpAndVersionOnStdout) {
             bad.output);
 }
 
-// A run ended by SIGINT, SIGTERM or SIGHUP while it writes leaves OUTPUT as it was and no
-// temporary file. Each run is stopped once its temporary file is seen (so before its rename), then
-// signalled and let go on; a run that ends before it is seen is tried again.
-TEST(Program, SignalLeavesOutputAsItWasAndNoTemporaryFile) {
-  TempDir temp;
+// $1 the program, $2 what befalls its run once it writes its temporary file (so in its second
+// pass, before its rename), with $pid the run: the run is stopped, that is done, and the run let
+// go on; its status and its stderr are printed. A run that ends before it is seen is tried again.
+// A shell starts a program in the background with SIGINT ignored; env gives it back.
+constexpr char kInterfere[] =
+    R"(seen() { for f in .out.*.tmp.dxf; do [ -s "$f" ] && return 0; done; return 1; }
+for attempt in 1 2 3 4 5 6 7 8 9 10; do
+  cp was.dxf out.dxf
+  env --default-signal=INT "$1" big.dxf out.dxf 2>err.txt & pid=$!
+  while ! seen && cmp -s was.dxf out.dxf; do :; done
+  kill -STOP $pid
+  if seen; then
+    eval "$2"; kill -CONT $pid; wait $pid; echo $?; cat err.txt; rm err.txt; exit
+  fi
+  kill -CONT $pid; wait $pid
+done
+echo never caught writing
+)";
+
+// A file of points large enough that a run can be caught writing.
+void WriteBigInput() {
   const std::string point = "  0\r\nPOINT\r\n  8\r\nA\r\n 10\r\n1.5\r\n 20\r\n2.5\r\n";
   std::string big = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
   big.reserve(point.size() * 1000000 + 100);
   for (int i = 0; i < 1000000; ++i) big += point;
   big += "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
   WriteFileBytes("big.dxf", big);
+}
+
+std::string Interfere(const std::string& action) {
+  return RunCommand("timeout 120 sh interfere.sh '" + std::string(DXFCOMPLETE_BINARY) + "' '" +
+                    action + "'")
+      .output;
+}
+
+// A run ended by SIGINT, SIGTERM or SIGHUP while it writes leaves OUTPUT as it was and no
+// temporary file.
+TEST(Program, SignalLeavesOutputAsItWasAndNoTemporaryFile) {
+  TempDir temp;
+  WriteBigInput();
   WriteFileBytes("was.dxf", "what was there");
-  // $1 the program, $2 the signal. A shell starts a program in the background with SIGINT
-  // ignored; env gives it back.
-  WriteFileBytes("stop.sh", R"(for attempt in 1 2 3 4 5 6 7 8 9 10; do
-  cp was.dxf out.dxf
-  env --default-signal=INT "$1" big.dxf out.dxf & pid=$!
-  while ! ls .out.dxf.*.tmp >/dev/null 2>&1 && cmp -s was.dxf out.dxf; do :; done
-  kill -STOP $pid
-  if ls .out.dxf.*.tmp >/dev/null 2>&1; then
-    kill -$2 $pid; kill -CONT $pid; wait $pid; echo $?; exit
-  fi
-  kill -CONT $pid; wait $pid
-done
-echo never caught writing
-)");
+  WriteFileBytes("interfere.sh", kInterfere);
   const struct {
     std::string name;
     int status;  // as the shell reports an end by the signal
   } signals[] = {{"INT", 130}, {"TERM", 143}, {"HUP", 129}};
   for (const auto& signal : signals) {
     SCOPED_TRACE(signal.name);
-    const auto run = RunCommand("timeout 120 sh stop.sh '" + std::string(DXFCOMPLETE_BINARY) +
-                                "' " + signal.name + " 2>/dev/null");
-    EXPECT_EQ(std::to_string(signal.status) + "\n", run.output);
-    EXPECT_EQ("what was there", ReadFileBytes("out.dxf"));
-    EXPECT_EQ((std::vector<std::string>{"big.dxf", "out.dxf", "stop.sh", "was.dxf"}),
+    EXPECT_EQ(std::to_string(signal.status) + "\n", Interfere("kill -" + signal.name + " $pid"));
+    EXPECT_TRUE(ReadFileBytes("out.dxf") == "what was there");
+    EXPECT_EQ((std::vector<std::string>{"big.dxf", "interfere.sh", "out.dxf", "was.dxf"}),
               FileNames("."));
   }
+}
+
+// INPUT changed while the run reads it (grown, touched, replaced by another file) fails the run
+// with exit 1: the drawing would be half old, half new. OUTPUT stays as it was.
+TEST(Program, InputChangedDuringTheRun) {
+  TempDir temp;
+  WriteFileBytes("was.dxf", "what was there");
+  WriteFileBytes("interfere.sh", kInterfere);
+  for (const char* change : {"echo >>big.dxf", "touch -d tomorrow big.dxf",
+                             "cp big.dxf new.dxf && mv new.dxf big.dxf"}) {
+    SCOPED_TRACE(change);
+    WriteBigInput();
+    EXPECT_EQ("1\ndxfcomplete: cannot read big.dxf: it changed while the run read it\n",
+              Interfere(change));
+    EXPECT_TRUE(ReadFileBytes("out.dxf") == "what was there");
+    EXPECT_EQ((std::vector<std::string>{"big.dxf", "interfere.sh", "out.dxf", "was.dxf"}),
+              FileNames("."));
+  }
+}
+
+// With stderr closed the warnings go nowhere, never into the drawing that took descriptor 2.
+TEST(Program, ClosedStderrKeepsWarningsOutOfTheDrawing) {
+  TempDir temp;
+  WriteFileBytes("in.dxf",
+                 "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n  6\r\nFENCE\r\n 10\r\n0\r\n"
+                 " 20\r\n0\r\n 11\r\n1\r\n 21\r\n1\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+  EXPECT_EQ(0, RunCommand(std::string(DXFCOMPLETE_BINARY) + " in.dxf out.dxf 2>&-").status);
+  const std::string out = ReadFileBytes("out.dxf");
+  EXPECT_EQ(std::string::npos, out.find("warning")) << out.substr(0, 200);
+  EXPECT_TRUE(out.starts_with("  0\r\nSECTION\r\n"));
+  ExpectWholeDrawing("out.dxf", "in.dxf", "");
+}
+
+// What stands at OUTPUT: anything but a regular file (or a link to one) is refused before a byte
+// is written; a dangling link makes the file it names; a file with other hard links is written
+// in place, so that they all show the drawing; a name as long as the system allows is written.
+TEST(Output, WhatStandsThere) {
+  const std::string entities =
+      "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+  const std::string refused =
+      " is not a regular file (a folder, a device or a pipe); give a file\n";
+  {
+    TempDir temp;
+    WriteFileBytes("in.dxf", entities);
+    ASSERT_EQ(0, RunCommand("mkfifo out.fifo && mkdir folder && ln -s out.fifo link.dxf").status);
+    std::vector<std::string> outputs = {"out.fifo", "folder", "link.dxf"};
+    if (RunCommand("mknod null.dxf c 1 3 2>/dev/null").status == 0) outputs.push_back("null.dxf");
+    for (const std::string& output : outputs) {
+      const Outcome run = RunWith({"in.dxf", output});
+      EXPECT_EQ(1, run.status) << output;
+      EXPECT_EQ("dxfcomplete: OUTPUT " + output + refused, run.err);
+    }
+    EXPECT_EQ(0, RunCommand("test -p out.fifo && test -p link.dxf").status);
+    if (outputs.size() == 4) {
+      EXPECT_EQ(0, RunCommand("test -c null.dxf").status);
+    }
+  }
+  TempDir temp;
+  WriteFileBytes("in.dxf", entities);
+  fs::create_symlink("made/there.dxf", "dangling.dxf");
+  fs::create_directory("made");
+  WriteFileBytes("linked.dxf", "what was there");
+  fs::create_hard_link("linked.dxf", "other-name.dxf");
+  const std::string longName = std::string(251, 'n') + ".dxf";
+  for (const std::string& output :
+       {std::string("dangling.dxf"), std::string("linked.dxf"), longName}) {
+    const Outcome run = RunWith({"in.dxf", output});
+    EXPECT_EQ(0, run.status) << run.err;
+  }
+  EXPECT_TRUE(fs::is_symlink("dangling.dxf"));
+  EXPECT_TRUE(ReadFileBytes("made/there.dxf").ends_with("ENTITIES\r\n" + entities.substr(29)));
+  EXPECT_TRUE(fs::equivalent("linked.dxf", "other-name.dxf"));
+  EXPECT_EQ(ReadFileBytes("made/there.dxf"), ReadFileBytes("other-name.dxf"));
+  EXPECT_EQ(ReadFileBytes("made/there.dxf"), ReadFileBytes(longName));
+  EXPECT_EQ((std::vector<std::string>{"dangling.dxf", "in.dxf", "linked.dxf", "made", longName,
+                                      "other-name.dxf"}),
+            FileNames("."));
 }
 
 }  // namespace
