@@ -1,18 +1,15 @@
-// Name lists: a hash of the upper-case names, behind a look at the names added last.
+// Name lists: a hash of the upper-case names, behind a slot of the name last looked up.
 #include "dxfcomplete/names.h"
-
-#include <algorithm>
 
 namespace dxfcomplete {
 
 std::size_t NameList::AddByHash(std::string_view name) {
   const auto [entry, added] = indexes_.try_emplace(UpperAscii(name), names_.size());
   if (added) names_.emplace_back(name);
-  Recent& recent = recent_[nextRecent_];
-  nextRecent_ = (nextRecent_ + 1) % recent_.size();
-  recentCount_ = std::max(recentCount_, nextRecent_ == 0 ? recent_.size() : nextRecent_);
+  Recent& recent = recent_[Slot(name)];
   recent.name = name;
   recent.index = entry->second;
+  recent.used = true;
   return entry->second;
 }
 
@@ -26,7 +23,7 @@ void NameList::Truncate(std::size_t count) {
     indexes_.erase(UpperAscii(names_.back()));
     names_.pop_back();
   }
-  recentCount_ = nextRecent_ = 0;
+  recent_ = {};
 }
 
 }  // namespace dxfcomplete
