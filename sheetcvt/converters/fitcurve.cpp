@@ -49,8 +49,8 @@ FitCurveRecord ReadFitCurveRecord(TrimmedLines& input) {
 // The lines that open every part after the POLYLINE, whose groups have shown the linetype and
 // colour good: "  0", the type, the layer, and the linetype and colour groups where they differ
 // from the layer's (empty where the layer's own holds); joined by CR LF, without the last. Made
-// once a curve and written in one step: group by group, the VERTEX heads cost 4% of a
-// 20,000-record run's instructions, the points of the curves being most of a sheet.
+// once a curve and written in one step: group by group, the VERTEX heads cost 15M of a
+// 20,000-record run's 521M instructions, the points of the curves being most of a sheet.
 std::string PartHead(const RunState& state, std::string_view linetype, std::string_view colour,
                      std::string_view type) {
   std::string head = "  0\r\n";
