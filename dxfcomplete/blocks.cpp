@@ -43,24 +43,39 @@ void WriteAttributeDefinition(DxfWriter& dxf, const AttributeDefinition& attribu
   if (!attribute.style.empty()) dxf.Group(7, attribute.style);
 }
 
+void BeginBlock(DxfWriter& dxf, const std::string& name, int flags) {
+  dxf.Group(0, "BLOCK");
+  dxf.Group(8, "0");
+  dxf.Group(2, name);
+  dxf.Integer(70, flags);
+  dxf.At(10, {});
+  dxf.Group(3, name);
+}
+
+void EndBlock(DxfWriter& dxf) {
+  dxf.Group(0, "ENDBLK");
+  dxf.Group(8, "0");
+}
+
 }  // namespace
 
 void WriteBlocks(DxfWriter& dxf, const Survey& survey) {
   dxf.Group(0, "SECTION");
   dxf.Group(2, "BLOCKS");
   for (const BlockUse& block : survey.blocks) {
-    dxf.Group(0, "BLOCK");
-    dxf.Group(8, "0");
-    dxf.Group(2, block.name);
-    dxf.Integer(70, block.attributes.empty() ? 0 : 2);  // 2: attributes follow
-    dxf.At(10, {});
-    dxf.Group(3, block.name);
+    BeginBlock(dxf, block.name, block.attributes.empty() ? 0 : 2);  // 2: attributes follow
     WriteMarker(dxf, MarkerRadius(block));
     for (const AttributeDefinition& attribute : block.attributes) {
       WriteAttributeDefinition(dxf, attribute);
     }
-    dxf.Group(0, "ENDBLK");
-    dxf.Group(8, "0");
+    EndBlock(dxf);
+  }
+  // A DIMENSION's picture, empty: without it a reader drops the dimension, and readers draw a
+  // dimension from its own groups.
+  for (const std::string& name : survey.dimensionBlocks.Names()) {
+    if (survey.blockNames.Find(name) != std::string::npos) continue;  // an INSERT's already
+    BeginBlock(dxf, name, 1);                                         // 1: anonymous
+    EndBlock(dxf);
   }
   dxf.Group(0, "ENDSEC");
 }

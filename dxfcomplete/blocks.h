@@ -9,7 +9,8 @@ namespace dxfcomplete {
 
 // Each block: a point marker at the base point (a POINT, and a circle and cross around it,
 // so that every reader shows it), on layer 0 so that it takes its INSERT's layer; and an
-// ATTDEF for each attribute tag its INSERTs carry.
+// ATTDEF for each attribute tag its INSERTs carry; and an empty block for each DIMENSION's
+// picture that no INSERT names.
 void WriteBlocks(DxfWriter& dxf, const Survey& survey);
 
 }  // namespace dxfcomplete

@@ -2,10 +2,12 @@
 // until the next entity begins.
 #include "dxfcomplete/collector.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "textio/error.h"
+#include "textio/failure_detail.h"
 
 namespace dxfcomplete {
 namespace {
@@ -20,7 +22,21 @@ Kind KindOf(std::string_view type) {
   if (type == "SEQEND") return Kind::kSeqend;
   if (type == "INSERT") return Kind::kInsert;
   if (type == "ATTRIB") return Kind::kAttrib;
+  if (type == "DIMENSION") return Kind::kDimension;
   return Kind::kOther;
+}
+
+// Entities that R12 does not know, which a reader of an R12 drawing misreads or drops.
+bool IsLaterEntity(std::string_view type) {
+  static constexpr std::string_view kLater[] = {
+      "LWPOLYLINE",  "MTEXT",       "SPLINE",      "ELLIPSE",        "HATCH",
+      "RAY",         "XLINE",       "LEADER",      "MLINE",          "MULTILEADER",
+      "MLEADER",     "3DSOLID",     "REGION",      "BODY",           "TOLERANCE",
+      "IMAGE",       "WIPEOUT",     "MESH",        "HELIX",          "SURFACE",
+      "OLE2FRAME",   "ACAD_TABLE",  "SHAPE2",      "ARCALIGNEDTEXT", "ACAD_PROXY_ENTITY",
+      "PDFUNDERLAY", "DWFUNDERLAY", "DGNUNDERLAY", "ARC_DIMENSION",  "LIGHT",
+      "SUN",         "POINTCLOUD"};
+  return std::find(std::begin(kLater), std::end(kLater), type) != std::end(kLater);
 }
 
 // Adds to block the definition that attrib, of the INSERT at insert, gives its tag, unless the
@@ -48,6 +64,31 @@ void DefineAttribute(BlockUse& block, const Entity& attrib, const InsertPlace& i
 }
 
 }  // namespace
+
+void Collector::BeginAt(const Group& group) {
+  Begin(group.value);
+  if (entity_.kind == Kind::kOther && IsLaterEntity(group.value)) {
+    RefuseLaterRelease(group.line, "the entity " + textio::Printable(group.value));
+  }
+  entityOffset_ = group.offset;
+  entityLine_ = group.line;
+  entityType_ = group.value;
+  namesBefore_[0] = survey_.layers.Names().size();
+  namesBefore_[1] = survey_.linetypes.Names().size();
+  namesBefore_[2] = survey_.styles.Names().size();
+}
+
+void Collector::RefuseLaterRelease(std::int64_t line, const std::string& what) const {
+  textio::Fail(name_ + " line " + std::to_string(line) + ": " + what +
+               " is of a DXF release later than R12; only R12 entities can be completed");
+}
+
+void Collector::Drop() {
+  inEntity_ = false;
+  survey_.layers.Truncate(namesBefore_[0]);
+  survey_.linetypes.Truncate(namesBefore_[1]);
+  survey_.styles.Truncate(namesBefore_[2]);
+}
 
 void Collector::Begin(std::string_view type) {
   Finish();
@@ -84,7 +125,8 @@ void Collector::Take(const Group& group) {
       survey_.layers.Add(group.value);
       break;
     case 6:
-      if (std::string_view name = group.value; name != "BYLAYER" && name != "BYBLOCK") {
+      if (std::string_view name = group.value;
+          !EqualIgnoringCase(name, "BYLAYER") && !EqualIgnoringCase(name, "BYBLOCK")) {
         survey_.linetypes.Add(name);
       }
       break;
@@ -96,7 +138,8 @@ void Collector::Take(const Group& group) {
       break;
     case 2:
     case 1:
-      if (entity_.kind == Kind::kInsert || entity_.kind == Kind::kAttrib) {
+      if (entity_.kind == Kind::kInsert || entity_.kind == Kind::kAttrib ||
+          entity_.kind == Kind::kDimension) {
         (code == 2 ? entity_.name : entity_.value) = group.value;
       }
       break;
@@ -149,6 +192,9 @@ void Collector::Finish() {
     case Kind::kAttrib:
       FinishAttrib();
       break;
+    case Kind::kDimension:  // its picture is a block of that name, which readers look for
+      if (!e.name.empty()) survey_.dimensionBlocks.Add(e.name);
+      break;
     default:
       break;
   }
@@ -184,6 +230,7 @@ bool Frame::TakeFrameGroup(const Group& group) {
       if (group.code != 0) return true;
       if (group.value == "ENDSEC") {
         survey_.entitiesEnd = group.offset;
+        survey_.endsec = group.raw;
         sawEndsec_ = true;
         state_ = State::kBetween;
         return false;
@@ -203,18 +250,18 @@ bool Frame::TakeFrameGroup(const Group& group) {
         textio::Fail(name_ + " is not a DXF file: it does not begin with a SECTION");
       } else {
         std::string what(1, '"');  // built by appends: GCC 12 misreads "..." + std::string
-        what.append(group.value).append("\" stands outside any section");
+        what.append(textio::Printable(group.value)).append("\" stands outside any section");
         Refuse(group, what);
       }
       return false;
     case State::kSectionName:
       if (group.code != 2) Refuse(group, "a SECTION without its name");
       if (group.value == "HEADER" || group.value == "TABLES" || group.value == "BLOCKS") {
-        Refuse(group, "the file already holds a " + std::string(group.value) +
+        Refuse(group, "the file already holds a " + textio::Printable(group.value) +
                           " section; dxfcomplete completes files that hold entities only");
       }
       if (group.value != "ENTITIES") {
-        Refuse(group, "the file holds a " + std::string(group.value) +
+        Refuse(group, "the file holds a " + textio::Printable(group.value) +
                           " section; dxfcomplete completes files that hold entities only");
       }
       if (sawEntities_) Refuse(group, "a second ENTITIES section");
@@ -228,34 +275,11 @@ bool Frame::TakeFrameGroup(const Group& group) {
   return false;
 }
 
-void Frame::End(std::uint64_t fileEnd) {
+void Frame::End() const {
   if (state_ == State::kStart) {
     textio::Fail(name_ + " is not a DXF file: it does not begin with a SECTION");
   }
   if (!sawEntities_) textio::Fail(name_ + " holds no ENTITIES section");
-  if (state_ == State::kEntities) survey_.entitiesEnd = fileEnd;
-  survey_.whole = state_ == State::kDone;
-  if (sawEndsec_) survey_.openSequenceLayer.reset();  // the file's own end stands as it is
-}
-
-std::optional<Group> CutGroup(GroupReader& reader, const Frame& frame, Survey& survey) {
-  const GroupReader::Tail tail = reader.CutTail();
-  if (tail == GroupReader::Tail::kNone) return std::nullopt;
-  const std::string line = std::to_string(reader.TailLine());
-  const std::string next = std::to_string(reader.TailLine() + 1);
-  if (tail == GroupReader::Tail::kPartValue) {
-    const Group& group = reader.TailGroup();
-    // A last line that reads as the entities' ENDSEC ends them, whether or not its line end
-    // was written; outside the entities a file's last line may lack its line end.
-    if (!frame.InEntities() || (group.code == 0 && group.value == "ENDSEC")) {
-      return reader.TakeTail();
-    }
-    survey.dropped = "lines " + line + " and " + next + " (a group code and part of its value)";
-    return std::nullopt;
-  }
-  if (!frame.InEntities()) reader.RefuseTail();
-  survey.dropped = "line " + line + " (a group code, or part of one, without its value)";
-  return std::nullopt;
 }
 
 }  // namespace dxfcomplete

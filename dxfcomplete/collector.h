@@ -25,7 +25,8 @@ enum class Kind {
   kVertex,
   kSeqend,
   kInsert,
-  kAttrib
+  kAttrib,
+  kDimension
 };
 
 using Coordinates = std::array<std::array<double, 9>, 3>;  // x, y, z of the points 10 to 18
@@ -58,36 +59,44 @@ struct InsertPlace {
 // Finish after the last.
 class Collector {
  public:
-  Collector(Survey& survey, std::string_view zTag) : survey_(survey), zTag_(zTag) {}
+  Collector(Survey& survey, std::string_view zTag, const std::string& name)
+      : survey_(survey), zTag_(zTag), name_(name) {}
   void Begin(std::string_view type);
   void Take(const Group& group);
   void Finish();
-  // Begin at a group 0, Take for any other.
+  // Begin at a group 0, Take for any other. An entity or a group of a later DXF release than
+  // R12 is a run-time error naming its line.
   void Collect(const Group& group) {
     if (group.code == 0) {
-      Begin(group.value);
+      BeginAt(group);
     } else {
+      if (group.code == 100) RefuseLaterRelease(group.line, "a subclass marker (group 100)");
       Take(group);
     }
   }
+  // Forgets the entity being read, as if it had never begun: a cut-off left it part-made.
+  void Drop();
+  // Where the entity being read begins: its offset, its line and type; offset 0: none begun.
+  std::uint64_t EntityOffset() const { return entityOffset_; }
+  std::int64_t EntityLine() const { return entityLine_; }
+  const std::string& EntityType() const { return entityType_; }
 
  private:
+  void BeginAt(const Group& group);
+  [[noreturn]] void RefuseLaterRelease(std::int64_t line, const std::string& what) const;
   void FinishInsert();
   void FinishAttrib();
   Survey& survey_;
   std::string_view zTag_;
+  const std::string& name_;
   Entity entity_;
   InsertPlace insert_;
   bool inEntity_ = false;
+  std::uint64_t entityOffset_ = 0;
+  std::int64_t entityLine_ = 0;
+  std::string entityType_;
+  std::size_t namesBefore_[3] = {};  // layers, linetypes, styles when the entity began
 };
-
-class Frame;
-
-// After the reader's last group: the group whose value line the file's end cut, when it is
-// taken as it stands (the file goes on past its entities, or it is their ENDSEC). Inside the
-// entities a group the end left part-made is dropped and said in survey's dropped; a code
-// line without its value elsewhere is refused as the reader refuses it.
-std::optional<Group> CutGroup(GroupReader& reader, const Frame& frame, Survey& survey);
 
 // The frame: sections and where the entities stand.
 class Frame {
@@ -101,7 +110,10 @@ class Frame {
     return TakeFrameGroup(group);
   }
   bool InEntities() const { return state_ == State::kEntities; }
-  void End(std::uint64_t fileEnd);
+  bool AfterEntities() const { return state_ == State::kBetween && sawEndsec_; }
+  bool Done() const { return state_ == State::kDone; }  // at EOF
+  // After the last group: a file without a SECTION or an ENTITIES section is refused.
+  void End() const;
 
  private:
   enum class State { kStart, kSectionName, kEntities, kBetween, kDone };

@@ -6,13 +6,13 @@
 #include <string_view>
 
 #include "dxfcomplete/extents.h"
-#include "dxfcomplete/output_file.h"
+#include "textio/output_set.h"
 
 namespace dxfcomplete {
 
 class DxfWriter {
  public:
-  DxfWriter(OutputFile& file, bool lineFeedOnly)
+  DxfWriter(textio::StagedFile& file, bool lineFeedOnly)
       : file_(file), lineEnd_(lineFeedOnly ? "\n" : "\r\n") {}
   void Group(int code, std::string_view value) { file_.Write(GroupText(code, value)); }
   // The two lines of a group as Group writes them.
@@ -27,7 +27,7 @@ class DxfWriter {
   void EndLine() { file_.Write(lineEnd_); }
 
  private:
-  OutputFile& file_;
+  textio::StagedFile& file_;
   std::string_view lineEnd_;
 };
 

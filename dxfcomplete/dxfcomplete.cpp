@@ -1,7 +1,6 @@
 // The flow of dxfcomplete, phase by phase.
 #include "dxfcomplete/dxfcomplete.h"
 
-#include <filesystem>
 #include <new>
 
 #include "dxfcomplete/blocks.h"
@@ -9,11 +8,12 @@
 #include "dxfcomplete/entity_copy.h"
 #include "dxfcomplete/layer_file.h"
 #include "dxfcomplete/options.h"
-#include "dxfcomplete/output_file.h"
 #include "dxfcomplete/survey.h"
 #include "dxfcomplete/tables.h"
 #include "textio/dos_names.h"
 #include "textio/error.h"
+#include "textio/input_file.h"
+#include "textio/output_set.h"
 
 namespace dxfcomplete {
 namespace {
@@ -28,19 +28,9 @@ std::string FindInput(const std::string& name) {
   }
 }
 
-// OUTPUT never replaces a file the run reads, whatever the spelling or link.
-void RefuseOverwriting(const std::string& output, const std::string& input,
-                       const std::string& inputName) {
-  if (SameFile(output, input)) {
-    textio::Fail("OUTPUT " + output + " is the file " + inputName + " that is read");
-  }
-}
-
 // Both passes open INPUT anew: a pipe would be empty the second time and a FIFO would wait.
 void RefuseUnreadableTwice(const std::string& input, const std::string& inputName) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(input, error);
-  if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+  if (!textio::SnapshotOf(input, inputName).regular) {
     textio::Fail("INPUT " + inputName + " is a pipe or a device; it is read twice, so give a file");
   }
 }
@@ -48,29 +38,27 @@ void RefuseUnreadableTwice(const std::string& input, const std::string& inputNam
 void Complete(const Options& options, std::ostream& warnings) {
   const std::string input = FindInput(options.input);
   RefuseUnreadableTwice(input, options.input);
-  RefuseOverwriting(options.output, input, options.input);
-  LayerFile layers;
+  textio::OutputSet outputs;
+  outputs.AddInput(input, options.input);
+  std::string layersPath;
   if (!options.layers.empty()) {
-    const std::string layersPath = FindInput(options.layers);
-    RefuseOverwriting(options.output, layersPath, options.layers);
-    layers = LayerFile(layersPath, options.layers);
+    layersPath = FindInput(options.layers);
+    outputs.AddInput(layersPath, options.layers);
   }
+  // OUTPUT is checked before anything is read: a wrong one is said at once.
+  textio::StagedFile& output = outputs.Add({.name = options.output, .existsHint = ""});
+  const LayerFile layers = layersPath.empty() ? LayerFile() : LayerFile(layersPath, options.layers);
 
   const Survey survey = SurveyDrawing(input, options.input, options.zFrom);
-  if (!survey.whole) {
-    warnings << "dxfcomplete: warning: " << options.input << " ends at line " << survey.lastLine
-             << " without the end of its ENTITIES section; completed with the entities it holds";
-    if (!survey.dropped.empty()) warnings << "; " << survey.dropped << " left out";
-    warnings << "\n";
+  for (const std::string& warning : survey.warnings) {
+    warnings << "dxfcomplete: warning: " << warning << "\n";
   }
-
-  OutputFile output(options.output);
   DxfWriter dxf(output, survey.lineFeedOnly);
   WriteHeader(dxf, survey, options.scale);
   WriteTables(dxf, survey, layers, warnings);
   WriteBlocks(dxf, survey);
-  WriteEntities(input, options.input, survey, options.zFrom, dxf, warnings);
-  output.Commit();
+  WriteEntities(input, options.input, survey, dxf, warnings);
+  outputs.Commit();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "dxfcomplete/test_runs.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -29,39 +30,11 @@ using tarnel_test::TempDir;
 using tarnel_test::WriteDosLines;
 using tarnel_test::WriteFileBytes;
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome RunWith(const std::vector<std::string>& arguments) {
-  std::ostringstream out, err;
-  const int status = dxfcomplete::Run(arguments, out, err);
-  return {status, out.str(), err.str()};
-}
-
-fs::path CasesDir() { return DataDir() / "dxfcomplete"; }
-
-bool IsDxfName(const std::string& name) {
-  return name.size() > 4 && (name.ends_with(".dxf") || name.ends_with(".DXF"));
-}
-
-// The completed file opens on its own in ezdxf and GDAL, with the entities of its input (of an
-// input cut off, which no reader takes, not compared).
-void ExpectWholeDrawing(const fs::path& completed, const fs::path& input, std::string_view zTag) {
-  if (tarnel_test::PythonWithEzdxf().empty()) {
-    std::printf("[ SKIPPED  ] ezdxf is not installed; %s not read back\n", completed.c_str());
-    return;
-  }
-  const std::string checker = (fs::path(TARNEL_SOURCE_DIR) / "tools" / "check_dxf.py").string();
-  std::string command = tarnel_test::PythonWithEzdxf() + " '" + checker + "' --complete";
-  if (ReadFileBytes(input).ends_with("EOF\r\n")) {
-    command += " --same-as '" + fs::absolute(input).string() + "'";
-  }
-  if (!zTag.empty()) command += " --z-from " + std::string(zTag);
-  const auto read = RunCommand(command + " '" + fs::absolute(completed).string() + "' 2>&1");
-  EXPECT_TRUE(read.status == 0 || read.status == 77) << read.output;
-}
+using dxfcomplete_test::CasesDir;
+using dxfcomplete_test::ExpectWholeDrawing;
+using dxfcomplete_test::IsDxfName;
+using dxfcomplete_test::Outcome;
+using dxfcomplete_test::RunWith;
 
 // A case folder holds input/ (copied with CR LF line ends into a fresh directory), command (the
 // arguments, split at blanks), expected/ (every file the run must leave besides the inputs),
@@ -135,9 +108,19 @@ TEST(Refusal, BadInputLeavesOutputAsItWas) {
       {"  0\r\nLINE\r\n", "in.dxf is not a DXF file: it does not begin with a SECTION"},
       {"  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\nx8\r\nA\r\n",
        "in.dxf line 7: the group code \"x8\" is not a number"},
-      // An odd number of lines in a file that is not cut off: its entities end.
-      {"  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n  0\r\n",
-       "in.dxf line 9: the file ends after a group code, without its value"},
+      // An odd number of lines in a file that ends before its entities.
+      {"  0\r\nSECTION\r\n  2\r\n",
+       "in.dxf line 3: the file ends after a group code, without its value"},
+      {"  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLWPOLYLINE\r\n",
+       "in.dxf line 5: the entity LWPOLYLINE is of a DXF release later than R12; only R12 "
+       "entities can be completed"},
+      {"  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n  5\r\n1F\r\n100\r\nAcDbEntity\r\n",
+       "in.dxf line 9: a subclass marker (group 100) is of a DXF release later than R12; only R12 "
+       "entities can be completed"},
+      // Unprintable bytes, a NUL among them, are shown, not sent to the terminal or cut at.
+      {std::string("  0\r\nSECTION\r\n  2\r\nENT\0\x1b[2J\r\n", 29),
+       "in.dxf line 3: the file holds a ENT\\x00\\x1B[2J section; dxfcomplete completes files "
+       "that hold entities only"},
       {"  0\r\nSECTION\r\n  2\r\nTABLES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n",
        "in.dxf line 3: the file already holds a TABLES section; dxfcomplete completes files that "
        "hold entities only"},
@@ -183,7 +166,7 @@ TEST(Refusal, CommandLineFaults) {
       {{"--z-from=", "ELEV", "in.dxf", "a.dxf"}, "--z-from needs a value"},
       {{"missing.dxf", "a.dxf"}, "cannot read missing.dxf: File not found"},
       {{"--layers", "none.ndx", "in.dxf", "a.dxf"}, "cannot read none.ndx: File not found"},
-      {{"in.dxf", "no/such/folder/a.dxf"}, "cannot write no/such/folder/a.dxf: File not found"},
+      {{"in.dxf", "no/such/folder/a.dxf"}, "cannot write no/such/folder/a.dxf: Path not found"},
   };
   for (const auto& bad : cases) {
     const Outcome run = RunWith(bad.arguments);
@@ -283,117 +266,6 @@ TEST(LineEnds, UnixInputGivesUnixOutput) {
   EXPECT_EQ(std::string::npos, out.find('\r'));
   EXPECT_NE(std::string::npos, out.find("  2\nENTITIES\n0\nPOINT\n8\nA\n"));
   EXPECT_TRUE(out.ends_with("  0\nENDSEC\n  0\nEOF\n"));
-}
-
-// A file cut off inside its entities keeps the whole groups before its end: a last line
-// without its line end may be the start of any value ("STREET-N" of "STREET-NAMES") and is
-// dropped, and so is a group code left without its value. An entity left without some of its
-// groups is kept as it stands: readers take the groups it lacks at their defaults.
-TEST(CutOff, WholeGroupsBeforeTheEnd) {
-  const std::string head = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
-  const std::string text = head + "  0\r\nTEXT\r\n  8\r\nSTREET-NAMES\r\n";
-  const std::string polyline =
-      head + "  0\r\nPOLYLINE\r\n  8\r\nLOTS\r\n 66\r\n     1\r\n  0\r\nVERTEX\r\n  8\r\nLOTS\r\n";
-  const std::string end = "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
-  const std::string kCodeAndPart = "lines 7 and 8 (a group code and part of its value)";
-  const std::string kCodeAlone = "line 7 (a group code, or part of one, without its value)";
-  const struct {
-    const char* what;
-    std::string input;
-    int lastLine;          // 0: no warning
-    std::string dropped;   // what the warning says was left out after lastLine
-    std::string entities;  // as the completed file ends
-  } cases[] = {
-      {"in the middle of a value", text.substr(0, text.size() - 6), 6, kCodeAndPart,
-       "  0\r\nTEXT\r\n" + end},
-      {"between the value and its line feed", text.substr(0, text.size() - 1), 6, kCodeAndPart,
-       "  0\r\nTEXT\r\n" + end},
-      {"after a group code", head + "  0\r\nTEXT\r\n  8\r\n", 6, kCodeAlone,
-       "  0\r\nTEXT\r\n" + end},
-      {"in the middle of a group code", head + "  0\r\nTEXT\r\n  ", 6, kCodeAlone,
-       "  0\r\nTEXT\r\n" + end},
-      {"after a value", text, 8, "", "STREET-NAMES\r\n" + end},
-      {"inside a POLYLINE, in the middle of a value", polyline + " 10\r\n1", 14,
-       "lines 15 and 16 (a group code and part of its value)",
-       "  0\r\nVERTEX\r\n  8\r\nLOTS\r\n  0\r\nSEQEND\r\n  8\r\nLOTS\r\n" + end},
-      // The entities' ENDSEC is whole without its line end; only the EOF is missing.
-      {"after ENDSEC without its line end", text + "  0\r\nENDSEC", 10, "",
-       "STREET-NAMES\r\n" + end},
-      {"a whole file whose EOF lacks its line end", text + end.substr(0, end.size() - 2), 0, "",
-       "STREET-NAMES\r\n" + end},
-  };
-  for (const auto& c : cases) {
-    TempDir temp;
-    WriteFileBytes("in.dxf", c.input);
-    const Outcome run = RunWith({"in.dxf", "out.dxf"});
-    EXPECT_EQ(0, run.status) << c.what;
-    EXPECT_EQ(c.lastLine == 0
-                  ? ""
-                  : "dxfcomplete: warning: in.dxf ends at line " + std::to_string(c.lastLine) +
-                        " without the end of its ENTITIES section; completed with the entities "
-                        "it holds" +
-                        (c.dropped.empty() ? "" : "; " + c.dropped + " left out") + "\n",
-              run.err)
-        << c.what;
-    const std::string out = ReadFileBytes("out.dxf");
-    EXPECT_TRUE(out.ends_with(c.entities)) << c.what << ":\n" << out;
-    EXPECT_EQ(std::string::npos, out.find("STREET-N\r")) << c.what;
-    ExpectWholeDrawing("out.dxf", "in.dxf", "");
-  }
-}
-
-TEST(Program, AnswersHelpAndVersionOnStdout) {
-  const auto help = RunCommand(std::string(DXFCOMPLETE_BINARY) + " --help");
-  EXPECT_EQ(0, help.status);
-  EXPECT_TRUE(help.output.starts_with("Usage: dxfcomplete [--layers FILE]")) << help.output;
-  const auto version = RunCommand(std::string(DXFCOMPLETE_BINARY) + " --version");
-  EXPECT_EQ(0, version.status);
-  EXPECT_TRUE(version.output.starts_with("dxfcomplete (Tarnel export tools) ")) << version.output;
-  const auto bad = RunCommand(std::string(DXFCOMPLETE_BINARY) + " 2>&1");
-  EXPECT_EQ(2, bad.status);
-  EXPECT_EQ("dxfcomplete: give INPUT and OUTPUT (dxfcomplete --help shows the usage)\n",
-            bad.output);
-}
-
-// A run ended by SIGINT, SIGTERM or SIGHUP while it writes leaves OUTPUT as it was and no
-// temporary file. Each run is stopped once its temporary file is seen (so before its rename), then
-// signalled and let go on; a run that ends before it is seen is tried again.
-TEST(Program, SignalLeavesOutputAsItWasAndNoTemporaryFile) {
-  TempDir temp;
-  const std::string point = "  0\r\nPOINT\r\n  8\r\nA\r\n 10\r\n1.5\r\n 20\r\n2.5\r\n";
-  std::string big = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
-  big.reserve(point.size() * 1000000 + 100);
-  for (int i = 0; i < 1000000; ++i) big += point;
-  big += "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
-  WriteFileBytes("big.dxf", big);
-  WriteFileBytes("was.dxf", "what was there");
-  // $1 the program, $2 the signal. A shell starts a program in the background with SIGINT
-  // ignored; env gives it back.
-  WriteFileBytes("stop.sh", R"(for attempt in 1 2 3 4 5 6 7 8 9 10; do
-  cp was.dxf out.dxf
-  env --default-signal=INT "$1" big.dxf out.dxf & pid=$!
-  while ! ls .out.dxf.*.tmp >/dev/null 2>&1 && cmp -s was.dxf out.dxf; do :; done
-  kill -STOP $pid
-  if ls .out.dxf.*.tmp >/dev/null 2>&1; then
-    kill -$2 $pid; kill -CONT $pid; wait $pid; echo $?; exit
-  fi
-  kill -CONT $pid; wait $pid
-done
-echo never caught writing
-)");
-  const struct {
-    std::string name;
-    int status;  // as the shell reports an end by the signal
-  } signals[] = {{"INT", 130}, {"TERM", 143}, {"HUP", 129}};
-  for (const auto& signal : signals) {
-    SCOPED_TRACE(signal.name);
-    const auto run = RunCommand("timeout 120 sh stop.sh '" + std::string(DXFCOMPLETE_BINARY) +
-                                "' " + signal.name + " 2>/dev/null");
-    EXPECT_EQ(std::to_string(signal.status) + "\n", run.output);
-    EXPECT_EQ("what was there", ReadFileBytes("out.dxf"));
-    EXPECT_EQ((std::vector<std::string>{"big.dxf", "out.dxf", "stop.sh", "was.dxf"}),
-              FileNames("."));
-  }
 }
 
 }  // namespace

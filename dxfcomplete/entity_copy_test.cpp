@@ -1,14 +1,18 @@
-// The writing pass: the elevation into each INSERT and its ATTRIBs, and what is said where
-// there is none.
+// The writing pass: the elevation into each INSERT and its ATTRIBs, what is said where there is
+// none, and a source that changed after the survey.
 #include "dxfcomplete/entity_copy.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
 
-#include "dxfcomplete/output_file.h"
 #include "tests/test_support.h"
 #include "textio/error.h"
+#include "textio/output_set.h"
 
 namespace {
 
@@ -22,16 +26,20 @@ std::string Lines(const std::vector<std::vector<std::string>>& parts,
   return text;
 }
 
-// The entities written from in.dxf, then what was said, or the failure.
-std::string Written(std::string_view zTag) {
+// The entities written from in.dxf, then what was said, or the failure; between the survey and
+// the writing pass, change does what it does to the file.
+std::string Written(
+    std::string_view zTag, const std::function<void()>& change = [] {}) {
   std::ostringstream warnings;
   try {
     const dxfcomplete::Survey survey = dxfcomplete::SurveyDrawing("in.dxf", "in.dxf", zTag);
+    change();
     {
-      dxfcomplete::OutputFile output("out.dxf");
+      textio::OutputSet outputs;
+      textio::StagedFile& output = outputs.Add({.name = "out.dxf", .existsHint = ""});
       dxfcomplete::DxfWriter dxf(output, survey.lineFeedOnly);
-      dxfcomplete::WriteEntities("in.dxf", "in.dxf", survey, zTag, dxf, warnings);
-      output.Commit();
+      dxfcomplete::WriteEntities("in.dxf", "in.dxf", survey, dxf, warnings);
+      outputs.Commit();
     }
     return tarnel_test::ReadFileBytes("out.dxf") + "--\n" + warnings.str();
   } catch (const textio::RuntimeError& error) {
@@ -97,20 +105,64 @@ TEST(WriteEntities, ElevationsWhereTheyGo) {
   }
 }
 
-// An INSERT with more ATTRIBs than the pass holds is written as it is, and said.
-TEST(WriteEntities, AnInsertTooLongToHold) {
+// An INSERT of any length gets its elevation in every ATTRIB: nothing of it is held in memory.
+TEST(WriteEntities, AnInsertOfManyAttribs) {
   std::vector<std::string> attribs;
-  for (int i = 0; i < 120000; ++i) {
-    attribs.insert(attribs.end(), {"0", "ATTRIB", "2", "DESC", "1", "a description of it"});
+  for (int i = 0; i < 50000; ++i) {
+    attribs.insert(attribs.end(), {"0", "ATTRIB", "2", "DESC", "1", "a description", "20", "0"});
   }
+  attribs.insert(attribs.end(), {"0", "ATTRIB", "2", "ELEV", "1", "12.5", "20", "0"});
   tarnel_test::TempDir temp;
   const std::string insert = Lines({{"0", "INSERT", "2", "POINT", "10", "0", "20", "0"}, attribs});
   tarnel_test::WriteFileBytes("in.dxf", Lines({kHead}) + insert + Lines({kTail}));
-  // The ATTRIB whose group takes the held bytes past 4 MiB.
-  EXPECT_EQ(kBegin + insert + kEnd +
-                "dxfcomplete: in.dxf line 662267: an INSERT with too many ATTRIBs to hold; it is "
-                "left without Z\n",
-            Written("ELEV"));
+  std::string expected = insert;
+  for (std::size_t at = 0; (at = expected.find("20\n0\n", at)) != std::string::npos;) {
+    at += 5;
+    expected.insert(at, " 30\n12.5\n");
+  }
+  EXPECT_EQ(kBegin + expected + kEnd, Written("ELEV"));
+}
+
+// A source that is not as the survey read it fails the run, whatever its change: its size, its
+// time, its identity, or its ENDSEC moved where size and time stayed.
+TEST(WriteEntities, SourceChangedAfterTheSurvey) {
+  namespace fs = std::filesystem;
+  const std::string text = Lines({kHead, Point("1", "1"), kTail});
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"grown", [] { std::ofstream("in.dxf", std::ios::app) << "0\nEOF\n"; }},
+      {"cut", [&] { fs::resize_file("in.dxf", text.size() / 2); }},
+      {"touched",
+       [] {
+         fs::last_write_time("in.dxf", fs::last_write_time("in.dxf") + std::chrono::hours(1));
+       }},
+      {"replaced",
+       [&] {
+         tarnel_test::WriteFileBytes("new.dxf", text);
+         fs::rename("new.dxf", "in.dxf");
+       }},
+      {"rewritten in place",
+       [&] {
+         const auto time = fs::last_write_time("in.dxf");
+         std::string moved = text;
+         moved.replace(moved.find("ENDSEC"), 6, "SEQEND");
+         std::fstream("in.dxf", std::ios::in | std::ios::out) << moved;
+         fs::last_write_time("in.dxf", time);
+       }},
+  };
+  for (const auto& c : cases) {
+    tarnel_test::TempDir temp;
+    tarnel_test::WriteFileBytes("in.dxf", text);
+    for (const char* tag : {"", "ELEV"}) {
+      tarnel_test::WriteFileBytes("in.dxf", text);
+      EXPECT_EQ("failure: cannot read in.dxf: it changed while the run read it\n",
+                Written(tag, c.change))
+          << c.what << " " << tag;
+      EXPECT_FALSE(fs::exists("out.dxf")) << c.what;
+    }
+  }
 }
 
 }  // namespace

@@ -3,14 +3,13 @@
 #include "dxfcomplete/group_reader.h"
 
 #include <bit>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
 #include "textio/byte_mask.h"
 #include "textio/error.h"
-#include "textio/files.h"
+#include "textio/failure_detail.h"
 
 namespace dxfcomplete {
 namespace {
@@ -100,25 +99,8 @@ bool ParseReal(std::string_view text, double& value) {
   return error == std::errc() && stop == end && std::isfinite(value);
 }
 
-InputFile::InputFile(const std::string& path) : name_(path) {
-  file_ = std::fopen(path.c_str(), "rb");
-  if (file_ == nullptr) {
-    textio::Fail("cannot read " + path + ": " + std::string(textio::FileErrorMessage(errno)));
-  }
-}
-
-InputFile::~InputFile() { std::fclose(file_); }
-
-std::size_t InputFile::Read(char* to, std::size_t size) {
-  const std::size_t got = std::fread(to, 1, size, file_);
-  if (got < size && std::ferror(file_)) {
-    textio::Fail("cannot read " + name_ + ": " + std::string(textio::FileErrorMessage(errno)));
-  }
-  return got;
-}
-
 GroupReader::GroupReader(const std::string& path, std::string name)
-    : file_(path),
+    : file_(path, name),
       name_(std::move(name)),
       buffer_(kBufferSize + kChunk),
       feeds_(kIndexBytes + kChunk) {}
@@ -180,7 +162,7 @@ std::size_t GroupReader::FindLineEndInNewData(std::size_t& from) {
 void GroupReader::FailCode(std::string_view codeText, std::int64_t line) const {
   if (line == 1) textio::Fail(name_ + " is not a DXF file: it does not begin with a group code");
   textio::Fail(name_ + " line " + std::to_string(line) + ": the group code \"" +
-               std::string(codeText.substr(0, 40)) + "\" is not a number");
+               textio::Printable(codeText.substr(0, 40)) + "\" is not a number");
 }
 
 void GroupReader::RefuseTail() const {

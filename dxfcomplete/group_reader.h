@@ -5,10 +5,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "textio/input_file.h"
 
 namespace dxfcomplete {
 
@@ -18,23 +19,6 @@ struct Group {
   std::string_view raw;      // both lines as they stand in the file, line ends included
   std::int64_t line = 0;     // line number of the code line, from 1
   std::uint64_t offset = 0;  // byte offset of the code line
-};
-
-// An input file opened for reading; the OS error of a failed open or read is a run-time error
-// naming the file.
-class InputFile {
- public:
-  explicit InputFile(const std::string& path);
-  ~InputFile();
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
-  // Up to size bytes at to; 0 at the end of the file.
-  std::size_t Read(char* to, std::size_t size);
-  const std::string& Name() const { return name_; }
-
- private:
-  std::string name_;
-  std::FILE* file_ = nullptr;
 };
 
 class GroupReader {
@@ -52,6 +36,8 @@ class GroupReader {
   // registers. On the bench/dxfcomplete sheet the collecting pass takes 177 ms, not 190.
   template <typename Visit>
   void ForEach(Visit&& visit);
+  // The file as it was opened, to notice a change before its bytes are trusted.
+  const textio::InputFile& File() const { return file_; }
   // Whether the file's first line ends with a line feed alone: it is then written that way.
   bool EndsLinesWithLineFeed() const { return lineFeedOnly_; }
   // The lines of the groups handed on.
@@ -65,6 +51,8 @@ class GroupReader {
     return tailGroup_;
   }
   const Group& TailGroup() const { return tailGroup_; }
+  // Whether the code line of that group is whole, its line end written.
+  bool TailCodeWhole() const { return tailCodeWhole_; }
   // The line of the code line of the group that the file's end cut.
   std::int64_t TailLine() const { return tailGroup_.line; }
   // A code line left without its value where the file is not cut off: a run-time error, that
@@ -88,7 +76,7 @@ class GroupReader {
   [[noreturn]] void FailValue(std::int64_t line) const;
   void Refill(std::size_t& keepFrom);
 
-  InputFile file_;
+  textio::InputFile file_;
   std::string name_;
   std::vector<char> buffer_;
   std::vector<std::uint32_t> feeds_;  // where the line feeds of the indexed stretch stand
@@ -104,6 +92,7 @@ class GroupReader {
   Tail tail_ = Tail::kNone;
   Group tailGroup_;
   std::string_view tailCode_;
+  bool tailCodeWhole_ = false;
 };
 
 // ParseGroupCode beyond its common case.
@@ -156,7 +145,9 @@ inline bool GroupReader::Next(Group& group) {
   if (valueBegin == end_ && atFileEnd_) {
     tail_ = Tail::kNoValue;
     tailCode_ = codeText;
+    tailCodeWhole_ = codeEnd < end_;
     tailGroup_ = group;
+    if (!ParseGroupCode(codeText, tailGroup_.code)) tailGroup_.code = -1;
     begin_ = end_;
     return false;
   }
@@ -167,6 +158,7 @@ inline bool GroupReader::Next(Group& group) {
   if (valueEnd == end_ && atFileEnd_) {
     tail_ = Tail::kPartValue;
     tailGroup_ = group;
+    tailCodeWhole_ = true;
     return false;
   }
   line_ += 2;

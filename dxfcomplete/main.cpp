@@ -2,12 +2,12 @@
 #include <iostream>
 
 #include "dxfcomplete/dxfcomplete.h"
-#include "dxfcomplete/interrupt.h"
+#include "textio/output_set.h"
 #include "textio/standard_descriptors.h"
 
 int main(int argc, char** argv) {
   textio::OpenClosedStandardDescriptors();
-  dxfcomplete::RemoveTemporaryOnSignals();
+  textio::RemoveTemporariesOnSignals();
   return dxfcomplete::Run(std::vector<std::string>(argv + std::min(argc, 1), argv + argc),
                           std::cout, std::cerr);
 }

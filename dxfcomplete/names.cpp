@@ -1,20 +1,29 @@
-// Name lists: a hash of the upper-case names, behind a check of the name added last.
+// Name lists: a hash of the upper-case names, behind a slot of the name last looked up.
 #include "dxfcomplete/names.h"
 
 namespace dxfcomplete {
 
-std::size_t NameList::Add(std::string_view name) {
-  if (!names_.empty() && name == last_) return lastIndex_;
+std::size_t NameList::AddByHash(std::string_view name) {
   const auto [entry, added] = indexes_.try_emplace(UpperAscii(name), names_.size());
   if (added) names_.emplace_back(name);
-  last_ = name;
-  lastIndex_ = entry->second;
-  return lastIndex_;
+  Recent& recent = recent_[Slot(name)];
+  recent.name = name;
+  recent.index = entry->second;
+  recent.used = true;
+  return entry->second;
 }
 
 std::size_t NameList::Find(std::string_view name) const {
   const auto entry = indexes_.find(UpperAscii(name));
   return entry == indexes_.end() ? std::string::npos : entry->second;
+}
+
+void NameList::Truncate(std::size_t count) {
+  while (names_.size() > count) {
+    indexes_.erase(UpperAscii(names_.back()));
+    names_.pop_back();
+  }
+  recent_ = {};
 }
 
 }  // namespace dxfcomplete

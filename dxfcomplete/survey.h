@@ -9,8 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "dxfcomplete/elevations.h"
 #include "dxfcomplete/extents.h"
 #include "dxfcomplete/names.h"
+#include "textio/input_file.h"
 
 namespace dxfcomplete {
 
@@ -31,32 +33,33 @@ struct BlockUse {
 };
 
 struct Survey {
+  Survey(std::string_view zTag, const std::string& name) : elevations(zTag, name) {}
   Extents extents;
   NameList layers;
   NameList linetypes;
   NameList styles;
   std::vector<BlockUse> blocks;
-  NameList blockNames;  // the blocks' names, in the same order
-  // The entities' bytes: from the first group after "2 ENTITIES" to the ENDSEC group (or the
-  // end of a file cut off).
+  NameList blockNames;       // the blocks' names, in the same order
+  NameList dimensionBlocks;  // the blocks that hold the pictures of the DIMENSIONs
+  // The entities' bytes: from the first group after "2 ENTITIES" to their ENDSEC group, or in
+  // a file cut off inside them, to the end of the last whole entity.
   std::uint64_t entitiesBegin = 0;
   std::uint64_t entitiesEnd = 0;
-  // Whether the file ends with ENDSEC and EOF; if not, the last line it holds.
-  bool whole = false;
-  std::int64_t lastLine = 0;
+  std::string endsec;  // the ENDSEC group as it stands at entitiesEnd; empty: none
   // A POLYLINE or INSERT whose SEQEND the cut-off took: its layer, for the SEQEND that closes it.
   std::optional<std::string> openSequenceLayer;
-  // What a cut-off inside the entities dropped after lastLine, the lines of a group that the
-  // file's end left part-made, such as "line 9 (a group code, or part of one, without its
-  // value)"; empty: nothing.
-  std::string dropped;
+  // What the run must say of the file: a cut-off and what it left out, bytes after EOF.
+  std::vector<std::string> warnings;
+  textio::FileSnapshot snapshot;  // the file as the survey read it
+  Elevations elevations;
   bool lineFeedOnly = false;  // the file ends its lines with a line feed alone
 };
 
-// Reads the file at path (named name in messages). With a zTag, the numeric values of the
-// ATTRIBs of that tag count in the z extents. A file that is not a DXF file, that holds a
-// HEADER, TABLES, BLOCKS or any other section besides one ENTITIES section, or whose groups
-// are malformed, is a run-time error.
+// Reads the file at path (named name in messages, which must outlive the survey). With a zTag,
+// the numeric values of the ATTRIBs of that tag count in the z extents, and the elevations are
+// found. A run-time error: a file that is not a DXF file, that holds a HEADER, TABLES, BLOCKS or
+// any other section besides one ENTITIES section, whose groups are malformed, that holds an
+// entity of a later release than R12, or that changed while it was read.
 Survey SurveyDrawing(const std::string& path, const std::string& name, std::string_view zTag);
 
 }  // namespace dxfcomplete

@@ -40,10 +40,16 @@ UnitNames NamesOf(LinearUnit unit) {
   }
 }
 
-std::string Number(double value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
+// The point's text, "northing easting elevation", each the shortest text that reads back as the
+// value, and terminated: digits, signs, points and exponents, which XML holds as they are.
+const char* PositionText(const Feature& feature, char (&text)[100]) {
+  char* end = text;
+  for (const double value : {feature.north, feature.east, feature.elevation}) {
+    if (end != text) *end++ = ' ';
+    end = std::to_chars(end, text + sizeof text - 1, value).ptr;
+  }
+  *end = '\0';
+  return text;
 }
 
 class LandXmlSink final : public PointSink {
@@ -59,17 +65,26 @@ class LandXmlSink final : public PointSink {
   void Check(int result) const;
   void Attribute(const char* name, const std::string& value);
   void Header();
+  void Escape(const std::string& text);
   SinkSettings settings_;
   textio::StagedFile& file_;
   std::optional<textio::RuntimeError> writeError_;  // from the writer, which cannot pass it on
   xmlTextWriterPtr writer_ = nullptr;
+  xmlBufferPtr element_ = nullptr;  // one CgPoint's text, reused
+  bool points_ = false;             // a CgPoint written
+  // Tells the serializer the output is UTF-8, as the writer's own document does: other
+  // characters pass as they are, not as character references.
+  xmlDocPtr document_ = nullptr;
   std::vector<std::int64_t> lineOf_;  // by point number + 32768: the line that named it, or 0
 };
 
 LandXmlSink::LandXmlSink(const SinkSettings& settings, textio::StagedFile& file)
     : settings_(settings), file_(file), lineOf_(std::size_t{1} << 16, 0) {
   xmlOutputBufferPtr output = xmlOutputBufferCreateIO(WriteBytes, CloseFile, this, nullptr);
-  if (output == nullptr || (writer_ = xmlNewTextWriter(output)) == nullptr) {
+  if (output == nullptr || (writer_ = xmlNewTextWriter(output)) == nullptr ||
+      (element_ = xmlBufferCreate()) == nullptr ||
+      (document_ = xmlNewDoc(BAD_CAST "1.0")) == nullptr ||
+      (document_->encoding = xmlStrdup(BAD_CAST "UTF-8")) == nullptr) {
     throw std::bad_alloc();
   }
   xmlTextWriterSetIndent(writer_, 1);
@@ -79,6 +94,8 @@ LandXmlSink::LandXmlSink(const SinkSettings& settings, textio::StagedFile& file)
 
 LandXmlSink::~LandXmlSink() {
   if (writer_ != nullptr) xmlFreeTextWriter(writer_);
+  if (element_ != nullptr) xmlBufferFree(element_);
+  if (document_ != nullptr) xmlFreeDoc(document_);
 }
 
 int LandXmlSink::WriteBytes(void* self, const char* bytes, int size) {
@@ -163,17 +180,38 @@ void LandXmlSink::Add(const Feature& feature) {
                    std::to_string(static_cast<unsigned char>(byte)) + ", which XML cannot hold");
     }
   }
-  Check(xmlTextWriterStartElement(writer_, BAD_CAST "CgPoint"));
-  Attribute("name", std::to_string(feature.number));
-  Attribute("code", feature.code);
-  Attribute("desc", feature.description);
-  const std::string position =
-      Number(feature.north) + " " + Number(feature.east) + " " + Number(feature.elevation);
-  Check(xmlTextWriterWriteString(writer_, BAD_CAST position.c_str()));
-  Check(xmlTextWriterEndElement(writer_));
+  // One element in one call: the writer's per-call work was most of the run. The texts are
+  // escaped by libxml2's own attribute serializer, as the writer's attributes are; the name and
+  // the numbers are digits, which need none. Laid out as the writer indents its elements.
+  xmlBufferEmpty(element_);
+  const std::size_t room = 8 * (feature.code.size() + feature.description.size()) + 256;
+  if (xmlBufferResize(element_, static_cast<unsigned>(room)) == 0) throw std::bad_alloc();
+  char number[16];
+  *std::to_chars(number, number + sizeof number - 1, feature.number).ptr = '\0';
+  xmlBufferCCat(element_, "\n    <CgPoint name=\"");
+  xmlBufferCCat(element_, number);
+  xmlBufferCCat(element_, "\" code=\"");
+  Escape(feature.code);
+  xmlBufferCCat(element_, "\" desc=\"");
+  Escape(feature.description);
+  xmlBufferCCat(element_, "\">");
+  char position[100];
+  xmlBufferCCat(element_, PositionText(feature, position));
+  xmlBufferCCat(element_, "</CgPoint>");
+  Check(xmlTextWriterWriteRawLen(writer_, xmlBufferContent(element_), xmlBufferLength(element_)));
+  points_ = true;
+}
+
+void LandXmlSink::Escape(const std::string& text) {
+  const int before = xmlBufferLength(element_);
+  xmlAttrSerializeTxtContent(element_, document_, nullptr, BAD_CAST text.c_str());
+  // The buffer has room for the escaped text: it stays as long only when the serializer could
+  // not allocate its own small state.
+  if (!text.empty() && xmlBufferLength(element_) == before) throw std::bad_alloc();
 }
 
 void LandXmlSink::Finish(const std::set<std::string>&) {
+  if (points_) Check(xmlTextWriterWriteRaw(writer_, BAD_CAST "\n  "));  // before </CgPoints>
   Check(xmlTextWriterEndDocument(writer_));
   Check(xmlTextWriterFlush(writer_));
   xmlFreeTextWriter(std::exchange(writer_, nullptr));

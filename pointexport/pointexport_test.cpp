@@ -135,6 +135,24 @@ TEST(PointexportTest, SystemIsWrittenAndGeoJsonIsInLongitudeLatitudeAndMetres) {
   EXPECT_NE(std::string::npos, json.find("34.185634185,")) << "9 decimals of a degree: " << json;
 }
 
+// Each CgPoint goes out as one piece of text: what XML cannot hold as it is stays escaped, a
+// character above 127 is UTF-8 as it is, and the elements stand indented as the writer lays
+// them out.
+TEST(PointexportTest, LandXmlEscapesTextsWrittenAsOnePiece) {
+  TempDir dir;
+  tarnel_test::WriteDosLines("in.txt", {"PNT,N,E,Z,D", "7,1.5,2.25,-0.5,a \"q\" & <b>\ttab \xF8"});
+  ASSERT_EQ(0, RunPointexport({"in.txt", "out.xml"}).status);
+  const auto read = ReadLandXml("out.xml");
+  ASSERT_EQ(1u, read.points.size());
+  EXPECT_EQ("a \"q\" & <b>\ttab \u00B0", read.points[0].desc);
+  const std::string bytes = tarnel_test::ReadFileBytes("out.xml");
+  EXPECT_NE(std::string::npos,
+            bytes.find("  <CgPoints>\n    <CgPoint name=\"7\" code=\"A &quot;Q&quot; &amp; "
+                       "&lt;B&gt;&#9;TAB \u00B0\" desc=\"a &quot;q&quot; &amp; &lt;b&gt;&#9;tab "
+                       "\u00B0\">1.5 2.25 -0.5</CgPoint>\n  </CgPoints>\n</LandXML>\n"))
+      << bytes;
+}
+
 TEST(PointexportTest, LandXmlHoldsUnitsSystemAndEveryPoint) {
   TempDir dir;
   WriteFixture();

@@ -29,7 +29,7 @@ class TrimmedLines {
   bool AtEnd() { return console_.AtEnd(channel_); }
   // The next line; at the end of the file the line read before (empty before any).
   std::string_view ReadTrimmedLine() {
-    if (!console_.AtEnd(channel_)) line_ = console_.ReadLineView(channel_);
+    console_.ReadLineViewUnlessAtEnd(channel_, line_);
     // Nearly every line has no blank at either end.
     if (!line_.empty() && (line_.front() == ' ' || line_.back() == ' ')) line_ = TrimBlanks(line_);
     return line_;

@@ -149,6 +149,20 @@ class Console {
     lastRead_ = LastRead::Of(channel, line);
     return line;
   }
+  // ReadLineView unless the channel is at its end (AtEnd), when line is left as it is and the
+  // answer is false: the way a reader of many lines goes, one look at the channel a line.
+  bool ReadLineViewUnlessAtEnd(int channel, std::string_view& line) {
+    CheckBreak();
+    std::string_view whole;
+    if (!files_.TryReadWholeLine(channel, whole)) {
+      if (AtEnd(channel)) return false;
+      line = ReadLineView(channel);
+      return true;
+    }
+    lastRead_ = LastRead::Of(channel, whole);
+    line = whole;
+    return true;
+  }
   bool AtEnd(int channel) {
     CheckBreak();
     try {

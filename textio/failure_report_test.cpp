@@ -164,6 +164,16 @@ TEST(ConsoleReportCopy, NamesTheFileAndTheLineWhereTheRunFailed) {
        ReadThenFail("p.txt", 1, kOverflow),
        "Overflow in prog",
        "p.txt, line 1: \"17,5014.103,\\x1B[2J\\x01\\xE9," + std::string(21, 'x') + "\"..."},
+      {"a line read unless at the end, in one look at the channel",
+       {{"FALCON.TXT", "1,2,3\r\n17,5014.103\r\n4,5,6\r\n"}},
+       [](Console& console) {
+         console.OpenChannel("FALCON.TXT", FileMode::kInput, 1);
+         std::string_view line;
+         for (int i = 0; i < 2; ++i) console.ReadLineViewUnlessAtEnd(1, line);
+         Fail(kIllegalFunctionCall);
+       },
+       "Illegal function call in prog",
+       "FALCON.TXT, line 2: \"17,5014.103\""},
       {"a line of a Unix text file",
        {{"t.ndx", "a\nb\nc\n"}},
        ReadThenFail("t.ndx", 3, kTypeMismatch),

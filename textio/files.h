@@ -87,8 +87,14 @@ class FileChannels {
   // which cannot be searched ahead, is judged by its first whole read block (32 KiB).
   std::string_view ReadLineView(int channel) {
     std::string_view line;
-    if (TakeWholeLine(WindowOf(channel), line)) return line;
+    if (TryReadWholeLine(channel, line)) return line;
     return SlowReadLineView(channel);
+  }
+  // The common case alone: line = the next line when it stands whole in a clean block, which
+  // also says the channel is not at its end. False, with nothing read, when the full rules must
+  // decide.
+  bool TryReadWholeLine(int channel, std::string_view& line) {
+    return TakeWholeLine(WindowOf(channel), line);
   }
   void ReadLine(int channel, std::string& line) {
     const std::string_view view = ReadLineView(channel);

@@ -194,6 +194,8 @@ TEST(LineReading, CtrlCStopsALineThatNeverEnds) {
   EXPECT_EQ(0, gBreakRequested);
 }
 
+// The lines up to the end test's true, read by ReadLine; the console's read unless at the end,
+// which takes the common case in one look, must find the same lines and the same end.
 std::vector<std::string> ReadAll(std::string_view bytes) {
   WriteFileBytes("in.txt", bytes);
   FileChannels files;
@@ -204,6 +206,14 @@ std::vector<std::string> ReadAll(std::string_view bytes) {
     files.ReadLine(1, line);
     lines.push_back(line);
   }
+  auto console = tarnel_test::MakeScriptedConsole("prog", {});
+  console->OpenChannel("in.txt", FileMode::kInput, 1);
+  std::vector<std::string> unlessAtEnd;
+  std::string_view view = "kept at the end";
+  while (console->ReadLineViewUnlessAtEnd(1, view)) unlessAtEnd.emplace_back(view);
+  EXPECT_EQ(lines, unlessAtEnd);
+  EXPECT_EQ(lines.empty() ? "kept at the end" : lines.back(), view);  // the end leaves it
+  EXPECT_EQ(static_cast<std::int64_t>(lines.size()), console->LineNumber(1));
   return lines;
 }
 

@@ -190,18 +190,18 @@ void OutputSet::Check(const StagedFile& file) const {
   }
 }
 
-StagedFile& OutputSet::Add(const OutputSpec& spec) {
+StagedFile& OutputSet::Add(const OutputSpec& request) {
   std::unique_ptr<StagedFile> file(new StagedFile);
-  file->name_ = spec.name;
-  file->replace_ = spec.replace;
-  file->existsHint_ = spec.existsHint;
-  file->target_ = FollowLinks(spec.name);
+  file->name_ = request.name;
+  file->replace_ = request.replace;
+  file->existsHint_ = request.existsHint;
+  file->target_ = FollowLinks(request.name);
   files_.push_back(nullptr);  // room first: what follows may fail, never the push
   files_.back() = std::move(file);
   StagedFile& staged = *files_.back();
   try {
     Check(staged);
-    if (spec.writer) {
+    if (request.writer) {
       staged.buffer_ = std::make_unique<char[]>(StagedFile::kBufferSize);
       staged.capacity_ = StagedFile::kBufferSize;
     }
@@ -209,7 +209,7 @@ StagedFile& OutputSet::Add(const OutputSpec& spec) {
     for (int attempt = 0;; ++attempt) {
       std::string temporary = TemporaryName(staged.target_, token_);
       int error = 0;
-      if (spec.writer) {
+      if (request.writer) {
         staged.fd_ = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (staged.fd_ < 0) error = errno;
       } else {
@@ -223,11 +223,11 @@ StagedFile& OutputSet::Add(const OutputSpec& spec) {
         staged.temporary_ = std::move(temporary);
         break;
       }
-      if (error != EEXIST || files_.size() > 1 || attempt == 15) FailFile(spec.name, error);
+      if (error != EEXIST || files_.size() > 1 || attempt == 15) FailFile(request.name, error);
       token_ = RandomToken();
     }
     staged.slot_ = RememberTemporary(staged.temporary_.c_str());
-    if (staged.slot_ < 0) FailFile(spec.name, EMFILE);
+    if (staged.slot_ < 0) FailFile(request.name, EMFILE);
   } catch (...) {
     if (!staged.temporary_.empty()) unlink(staged.temporary_.c_str());
     files_.pop_back();

@@ -81,9 +81,9 @@ class OutputSet {
   // Checks an output and makes its temporary file beside it (beside the file its links lead
   // to), before anything is written. Refused with a run-time error naming it: an existing name
   // that is not a regular file or a link to one; a file that is one of the inputs or another
-  // output of the set; an existing file when spec.replace is false; an OS failure, as
+  // output of the set; an existing file when request.replace is false; an OS failure, as
   // "cannot write NAME: <reason>". The file stays valid until the set is destroyed.
-  StagedFile& Add(const OutputSpec& spec);
+  StagedFile& Add(const OutputSpec& request);
 
   // Writes out what is buffered and puts every output in its place: a new one by a rename, one
   // that replaces a file after it has reached the disk, by a rename that keeps the old file's
