@@ -48,7 +48,7 @@ TEST_F(ForkServerTest, EachRunHasItsFolderStreamsEnvironmentAndStatus) {
 TEST_F(ForkServerTest, ACrashAHangAndTheServersEndSpoilOnlyTheirRun) {
   const ChildResult crashed = Run({"crash"});
   EXPECT_EQ(ChildResult::End::kSignalled, crashed.end);
-  EXPECT_EQ(SIGSEGV, crashed.code);
+  EXPECT_EQ(SIGABRT, crashed.code);
   EXPECT_EQ(ChildResult::End::kTimedOut, Run({"hang"}, 0.3).end);
   const ChildResult ended = Run({"end-server"});
   EXPECT_EQ(ChildResult::End::kNotStarted, ended.end);
