@@ -1,5 +1,7 @@
 // The only file that includes GDAL. Features go through the per-feature API with one feature
-// and one point reused, in one transaction where the driver has them.
+// and one point reused, in one transaction where the driver has them. A GeoPackage's spatial
+// index is built beside it on a second thread (side_rtree.h) and copied in at the end: GDAL
+// would build it at close, after the features, inserting each point into SQLite's R*Tree.
 #include "pointexport/gdal_sink.h"
 
 #include <cpl_conv.h>
@@ -8,8 +10,10 @@
 #include <ogrsf_frmts.h>
 
 #include <charconv>
+#include <filesystem>
 #include <mutex>
 
+#include "pointexport/side_rtree.h"
 #include "pointexport/style.h"
 #include "textio/error.h"
 
@@ -28,6 +32,7 @@ class GdalMessages {
   GdalMessages(const GdalMessages&) = delete;
   GdalMessages& operator=(const GdalMessages&) = delete;
   bool Failed() const { return !last_.empty(); }
+  int Failures() const { return failures_; }
   [[noreturn]] void Fail(const std::string& what) const {
     textio::Fail(what + (last_.empty() ? "" : ": " + last_));
   }
@@ -37,12 +42,14 @@ class GdalMessages {
     auto* self = static_cast<GdalMessages*>(CPLGetErrorHandlerUserData());
     if (level >= CE_Failure) {
       self->last_ = message != nullptr && *message != '\0' ? message : "failed";
+      ++self->failures_;
     } else if (level == CE_Warning) {
       self->warnings_ << "pointexport: warning: GDAL: " << message << "\n";
     }
   }
   std::ostream& warnings_;
   std::string last_;
+  int failures_ = 0;
 };
 
 // A setting of GDAL's for this thread only, as it was once the sink is gone.
@@ -90,6 +97,10 @@ Options DriverOptions(Format format, const SinkSettings& settings) {
       options.dataset.SetNameValue("NameField", "point");
       options.dataset.SetNameValue("DescriptionField", "descr");
       break;
+    case Format::kGeoPackage:
+      // Made empty by GDAL once the layer is, and filled from the tree built beside it.
+      options.layer.SetNameValue("SPATIAL_INDEX", "NO");
+      break;
     case Format::kFlatGeobuf:
       // GDAL builds the index from every feature held in memory, about 300 bytes each: without
       // it the points stream, and stand in file order.
@@ -117,6 +128,10 @@ class GdalSink final : public PointSink {
 
  private:
   void CreateLayer();
+  void StartIndex();
+  void FinishIndex();
+  void Sql(const std::string& sql);
+  std::string SqlValue(const std::string& sql);
   void AddStyle(const std::set<std::string>& layers);
   Format format_;
   SinkSettings settings_;
@@ -127,6 +142,9 @@ class GdalSink final : public PointSink {
   GDALDataset* dataset_ = nullptr;
   OGRLayer* layer_ = nullptr;
   std::unique_ptr<OGRFeature> feature_;
+  std::unique_ptr<SideRtree> rtree_;  // a GeoPackage's spatial index, built beside it
+  std::string rtreeTable_;            // the index's table in the GeoPackage, as GDAL names it
+  std::string rtreeTrigger_;          // GDAL's trigger that indexes an inserted feature
   OGRPoint* point_ = nullptr;
   bool transaction_ = false;
   bool textNumbers_ = false;  // CSV: numbers as texts, every digit kept
@@ -147,11 +165,13 @@ GdalSink::GdalSink(Format format, const SinkSettings& settings, std::ostream& wa
   const bool wgs84 = settings.crs && (format == Format::kGeoJson || format == Format::kKml);
   if (wgs84) heightScale_ = settings.crs->metresPerUnit;
   CreateLayer();
+  if (format == Format::kGeoPackage) StartIndex();
   transaction_ = dataset_->StartTransaction() == OGRERR_NONE;
 }
 
 GdalSink::~GdalSink() {
   feature_.reset();
+  rtree_.reset();
   if (dataset_ != nullptr) GDALClose(dataset_);  // unfinished: the caller removes the file
 }
 
@@ -233,6 +253,68 @@ void GdalSink::Add(const Feature& feature) {
     messages_.Fail(settings_.inputName + ":" + std::to_string(feature.line) +
                    ": cannot write the point");
   }
+  if (rtree_) rtree_->Add(feature_->GetFID(), feature.east, feature.north);
+}
+
+// A statement on the GeoPackage's own connection (GDAL's SQLite dialect), in its transaction.
+void GdalSink::Sql(const std::string& sql) {
+  const int failures = messages_.Failures();
+  if (OGRLayer* result = dataset_->ExecuteSQL(sql.c_str(), nullptr, "SQLITE")) {
+    dataset_->ReleaseResultSet(result);
+  }
+  if (messages_.Failures() != failures) messages_.Fail("cannot write " + settings_.path);
+}
+
+std::string GdalSink::SqlValue(const std::string& sql) {
+  const int failures = messages_.Failures();
+  std::string value;
+  if (OGRLayer* result = dataset_->ExecuteSQL(sql.c_str(), nullptr, "SQLITE")) {
+    if (OGRFeature* row = result->GetNextFeature()) {
+      value = row->GetFieldAsString(0);
+      OGRFeature::DestroyFeature(row);
+    }
+    dataset_->ReleaseResultSet(result);
+  }
+  if (messages_.Failures() != failures || value.empty()) {
+    messages_.Fail("cannot write " + settings_.path);
+  }
+  return value;
+}
+
+// GDAL makes the empty index, with its table, its triggers that keep it valid through later
+// edits, and its row in gpkg_extensions. Only the trigger that indexes each inserted feature is
+// set aside while the points go in (the tree beside takes them), and put back as GDAL wrote it.
+void GdalSink::StartIndex() {
+  const std::string table = layer_->GetName();
+  const std::string geometry = layer_->GetGeometryColumn();
+  rtreeTable_ = "rtree_" + table + "_" + geometry;
+  Sql("SELECT CreateSpatialIndex(" + SqlText(table) + ", " + SqlText(geometry) + ")");
+  const std::string trigger = rtreeTable_ + "_insert";
+  rtreeTrigger_ = SqlValue("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = " +
+                           SqlText(trigger));
+  Sql("DROP TRIGGER " + SqlName(trigger));
+  const int pageSize = std::stoi(SqlValue("PRAGMA page_size"));
+  const std::string side = settings_.path + "-rtree";
+  std::error_code error;
+  if (std::filesystem::exists(std::filesystem::symlink_status(side, error))) {
+    textio::Fail("cannot build the spatial index: " + side + " already exists");
+  }
+  rtree_ = std::make_unique<SideRtree>(side, pageSize);
+}
+
+// After the features: the tree's tables copied in (a plain copy of rows), in one transaction with
+// the trigger put back. A database is attached outside a transaction only.
+void GdalSink::FinishIndex() {
+  rtree_->Finish();
+  const std::string schema = "pointexport_rtree";
+  Sql("ATTACH DATABASE " + SqlText(rtree_->Path()) + " AS " + schema);
+  if (dataset_->StartTransaction() != OGRERR_NONE) messages_.Fail("cannot write " + settings_.path);
+  for (const std::string& copy : SideRtree::CopySql(schema, rtreeTable_)) Sql(copy);
+  Sql(rtreeTrigger_);
+  if (dataset_->CommitTransaction() != OGRERR_NONE)
+    messages_.Fail("cannot write " + settings_.path);
+  Sql("DETACH DATABASE " + schema);
+  rtree_.reset();
 }
 
 void GdalSink::AddStyle(const std::set<std::string>& layers) {
@@ -279,6 +361,7 @@ void GdalSink::Finish(const std::set<std::string>& layers) {
     messages_.Fail("cannot write " + settings_.path);
   }
   transaction_ = false;
+  if (rtree_) FinishIndex();
   if (format_ == Format::kGeoPackage) AddStyle(layers);
   feature_.reset();
   GDALDataset* dataset = dataset_;

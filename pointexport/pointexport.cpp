@@ -10,6 +10,7 @@
 #include "pointexport/landxml_sink.h"
 #include "pointexport/options.h"
 #include "pointexport/point_source.h"
+#include "pointexport/side_rtree.h"
 #include "pointexport/text_encoding.h"
 #include "textio/dos_names.h"
 #include "textio/error.h"
@@ -162,6 +163,7 @@ void ExportFile(const Options& options, std::ostream& err) {
 }  // namespace
 
 int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  PrepareSqliteForThreads();
   Options options;
   if (const std::optional<int> status = ParseOptions(arguments, options, out, err)) return *status;
   try {

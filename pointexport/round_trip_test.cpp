@@ -1,9 +1,13 @@
 // Round trips of large files: each point's number, northing, easting, elevation and
 // description read back equal what the record rule read from the generated lines.
+#include <gdal_priv.h>
 #include <gtest/gtest.h>
+#include <ogrsf_frmts.h>
 
 #include <charconv>
+#include <memory>
 #include <random>
+#include <set>
 
 #include "pointexport/read_back.h"
 #include "tests/test_support.h"
@@ -71,6 +75,75 @@ TEST(RoundTripTest, GeneratedPointsReadBackFromGeoPackageAndCsv) {
     ASSERT_EQ(0, run.status) << run.err;
     ExpectSame(points, pointexport_test::ReadWithGdal(output, true));
   }
+}
+
+struct DatasetCloser {
+  void operator()(GDALDataset* dataset) const { GDALClose(dataset); }
+};
+using Dataset = std::unique_ptr<GDALDataset, DatasetCloser>;
+
+std::string SqlAnswer(GDALDataset& dataset, const char* sql) {
+  OGRLayer* result = dataset.ExecuteSQL(sql, nullptr, "SQLITE");
+  if (result == nullptr) return "no answer";
+  OGRFeature* row = result->GetNextFeature();
+  std::string answer = row != nullptr ? row->GetFieldAsString(0) : "no row";
+  OGRFeature::DestroyFeature(row);
+  dataset.ReleaseResultSet(result);
+  return answer;
+}
+
+// The fids that GDAL's spatial filter finds through the index, and those a search of every point
+// finds, in windows that hold some points, one and none.
+void ExpectIndexFindsWhatEveryPointHolds(OGRLayer& layer, const std::vector<Generated>& points) {
+  const struct {
+    double minEast, minNorth, maxEast, maxNorth;
+  } windows[] = {{6500000, 1890000, 6502500, 1892500},
+                 {6501000.25, 1891000.5, 6501400, 1891600},
+                 {points[7].east, points[7].north, points[7].east, points[7].north},
+                 {0, 0, 10, 10}};
+  for (const auto& window : windows) {
+    std::set<GIntBig> indexed, searched;
+    layer.SetSpatialFilterRect(window.minEast, window.minNorth, window.maxEast, window.maxNorth);
+    layer.ResetReading();
+    while (OGRFeature* feature = layer.GetNextFeature()) {
+      indexed.insert(feature->GetFID());
+      OGRFeature::DestroyFeature(feature);
+    }
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const Generated& p = points[i];
+      if (p.east >= window.minEast && p.east <= window.maxEast && p.north >= window.minNorth &&
+          p.north <= window.maxNorth) {
+        searched.insert(static_cast<GIntBig>(i) + 1);  // the fids count the points from 1
+      }
+    }
+    EXPECT_EQ(searched, indexed) << window.minEast << " " << window.minNorth;
+  }
+  layer.SetSpatialFilter(nullptr);
+}
+
+// The index built beside the GeoPackage is whole and sound by SQLite's own checks, finds what a
+// search of every point finds, and stays so when a point is added later (GDAL's triggers).
+TEST(RoundTripTest, GeoPackageIndexIsSoundAndFindsWhatEveryPointHolds) {
+  tarnel_test::TempDir dir;
+  std::vector<Generated> points = Generate(5000, false);
+  ASSERT_EQ(0, RunPointexport({"big.txt", "big.gpkg"}).status);
+  GDALAllRegister();
+  Dataset dataset(GDALDataset::Open("big.gpkg", GDAL_OF_VECTOR | GDAL_OF_UPDATE));
+  ASSERT_NE(nullptr, dataset);
+  EXPECT_EQ("ok", SqlAnswer(*dataset, "SELECT rtreecheck('rtree_points_geom')"));
+  EXPECT_EQ("ok", SqlAnswer(*dataset, "PRAGMA integrity_check"));
+  EXPECT_EQ("5000", SqlAnswer(*dataset, "SELECT count(*) FROM rtree_points_geom"));
+  OGRLayer* layer = dataset->GetLayerByName("points");
+  ASSERT_NE(nullptr, layer);
+  EXPECT_TRUE(layer->TestCapability(OLCFastSpatialFilter));
+  ExpectIndexFindsWhatEveryPointHolds(*layer, points);
+
+  OGRFeature added(layer->GetLayerDefn());
+  added.SetGeometryDirectly(new OGRPoint(6501200, 1891300, 10));
+  ASSERT_EQ(OGRERR_NONE, layer->CreateFeature(&added));
+  points.push_back({0, 1891300, 6501200, 10, ""});
+  EXPECT_EQ("ok", SqlAnswer(*dataset, "SELECT rtreecheck('rtree_points_geom')"));
+  ExpectIndexFindsWhatEveryPointHolds(*layer, points);
 }
 
 TEST(RoundTripTest, NamedPointsReadBackFromLandXml) {
