@@ -1,6 +1,6 @@
-// The fork server as archivecvt uses it, against fork_server_probe: each run a process of its
-// own, so a crash, a hang or the server's own end spoils that run alone.
-#include "archivecvt/fork_server.h"
+// The fork server as archivecvt uses it, against textio's fork_server_probe: each run a process
+// of its own, so a crash, a hang or the server's own end spoils that run alone.
+#include "archivecvt/fork_server_client.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ class ForkServerTest : public testing::Test {
   }
 
   std::filesystem::path folder_;
-  ForkServer server_{FORK_SERVER_PROBE};
+  ForkServer server_{{FORK_SERVER_PROBE}};
 };
 
 TEST_F(ForkServerTest, EachRunHasItsFolderStreamsEnvironmentAndStatus) {
