@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "archivecvt/fork_server.h"
+#include "archivecvt/fork_server_client.h"
 #include "archivecvt/manifest.h"
 #include "archivecvt/programs.h"
 #include "archivecvt/walk.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "archivecvt/fork_server.h"
+#include "archivecvt/fork_server_client.h"
 #include "archivecvt/manifest.h"
 #include "archivecvt/programs.h"
 #include "archivecvt/walk.h"

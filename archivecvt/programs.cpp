@@ -47,15 +47,7 @@ Programs FindPrograms() {
       Find("sheetcvt"), Find("markcvt"), Find("dxfcomplete"), Find("pointexport"), {}};
   const char* named = std::getenv("ARCHIVECVT_POINTEXPORT");
   if (!programs.pointexport.empty() && (named == nullptr || *named == '\0')) {
-    const std::string here = ExecutableFolder();
-    for (const std::string& candidate :
-         {here + "/archivecvt-pointexport",
-          here + "/../libexec/tarnel-export/archivecvt-pointexport"}) {
-      if (IsProgram(candidate)) {
-        programs.pointexportServer = candidate;
-        break;
-      }
-    }
+    programs.pointexportServer = {programs.pointexport, "--serve"};
   }
   return programs;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace archivecvt {
 
@@ -12,9 +13,10 @@ struct Programs {
   std::string markcvt;
   std::string dxfcomplete;
   std::string pointexport;
-  // archivecvt-pointexport, which runs pointexport in forked children of one process per
-  // worker; empty where it is not built, or where ARCHIVECVT_POINTEXPORT names the program.
-  std::string pointexportServer;
+  // `pointexport --serve`, which runs pointexport in forked children of one process per
+  // worker; empty where pointexport is not found, or where ARCHIVECVT_POINTEXPORT names the
+  // program (a stand-in, or each output a run of its own).
+  std::vector<std::string> pointexportServer;
 };
 
 Programs FindPrograms();

@@ -28,7 +28,8 @@ const char kUsage[] =
     "  --skip-zero-elevation  leave out the points whose elevation is 0\n"
     "  --overwrite            replace an existing OUTPUT\n"
     "  -h, --help             this text\n"
-    "  --version              the program's version\n";
+    "  --version              the program's version\n"
+    "  --serve                for archivecvt: runs its requests on stdin, not by hand\n";
 
 const std::map<std::string, LinearUnit> kUnits = {{"us-survey-foot", LinearUnit::kUsSurveyFoot},
                                                   {"foot", LinearUnit::kFoot},

@@ -7,7 +7,7 @@
 # (sheetcvt --version), and one that links GDAL (pointexport --version where it is built, else
 # ogrinfo --version), against a conversion of the sample job, to show how much of a run is
 # process start-up; and the whole run again with pointexport started for each output (no
-# archivecvt-pointexport server), to show what the server saves.
+# pointexport --serve server), to show what the server saves.
 #
 #   cmake --preset bench && cmake --build --preset bench
 #   bench/archivecvt/run.sh [BUILD_DIR] [WORK_DIR]     (ARCHIVECVT_BENCH_JOBS, _RUNS)

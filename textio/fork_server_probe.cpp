@@ -1,6 +1,7 @@
 // A fork server for the tests, whose program does what its first argument says: "exit N",
-// "crash" (SIGABRT), "hang", "echo" (its arguments and the environment's PROBE on stdout) or
-// "end-server" (kills the server, then exits 0). The crash is an abort: the sanitizers turn a
+// "crash" (SIGABRT), "hang", "echo" (its arguments and the environment's PROBE on stdout),
+// "end-server" (kills the server, then exits 0) or "group" ("own" on stdout when it leads a
+// process group of its own). The crash is an abort: the sanitizers turn a
 // SIGSEGV into an exit of their own.
 #include <signal.h>
 #include <unistd.h>
@@ -11,15 +12,16 @@
 #include <string>
 #include <thread>
 
-#include "archivecvt/fork_server.h"
+#include "textio/fork_server.h"
 
 int main() {
-  return archivecvt::ServeForks([](const std::vector<std::string>& arguments) {
+  return textio::ServeForks([](const std::vector<std::string>& arguments) {
     const std::string what = arguments.empty() ? "" : arguments[0];
     if (what == "exit") return std::stoi(arguments.at(1));
     if (what == "crash") std::abort();
     if (what == "hang") std::this_thread::sleep_for(std::chrono::hours(1));
     if (what == "end-server") kill(getppid(), SIGKILL);
+    if (what == "group") std::cout << (getpgrp() == getpid() ? "own" : "shared") << '\n';
     if (what == "echo") {
       std::string line;
       std::getline(std::cin, line);

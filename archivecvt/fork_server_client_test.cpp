@@ -1,6 +1,6 @@
-// The fork server as archivecvt uses it, against fork_server_probe: each run a process of its
-// own, so a crash, a hang or the server's own end spoils that run alone.
-#include "archivecvt/fork_server.h"
+// The fork server as archivecvt uses it, against textio's fork_server_probe: each run a process
+// of its own, so a crash, a hang or the server's own end spoils that run alone.
+#include "archivecvt/fork_server_client.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 namespace archivecvt {
 namespace {
 
-class ForkServerTest : public testing::Test {
+class ForkServerClientTest : public testing::Test {
  protected:
   void SetUp() override {
     folder_ = std::filesystem::temp_directory_path() /
@@ -34,10 +34,10 @@ class ForkServerTest : public testing::Test {
   }
 
   std::filesystem::path folder_;
-  ForkServer server_{FORK_SERVER_PROBE};
+  ForkServer server_{{FORK_SERVER_PROBE}};
 };
 
-TEST_F(ForkServerTest, EachRunHasItsFolderStreamsEnvironmentAndStatus) {
+TEST_F(ForkServerClientTest, EachRunHasItsFolderStreamsEnvironmentAndStatus) {
   EXPECT_EQ(0, Run({"echo", "a b", "c"}).code);
   EXPECT_EQ("keys echo a b c set\n", Output());
   const ChildResult exited = Run({"exit", "3"});
@@ -45,7 +45,7 @@ TEST_F(ForkServerTest, EachRunHasItsFolderStreamsEnvironmentAndStatus) {
   EXPECT_EQ(3, exited.code);
 }
 
-TEST_F(ForkServerTest, ACrashAHangAndTheServersEndSpoilOnlyTheirRun) {
+TEST_F(ForkServerClientTest, ACrashAHangAndTheServersEndSpoilOnlyTheirRun) {
   const ChildResult crashed = Run({"crash"});
   EXPECT_EQ(ChildResult::End::kSignalled, crashed.end);
   EXPECT_EQ(SIGABRT, crashed.code);
