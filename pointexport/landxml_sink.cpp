@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "pointexport/number_text.h"
 #include "textio/error.h"
 
 namespace pointexport {
@@ -40,13 +41,13 @@ UnitNames NamesOf(LinearUnit unit) {
   }
 }
 
-// The point's text, "northing easting elevation", each the shortest text that reads back as the
-// value, and terminated: digits, signs, points and exponents, which XML holds as they are.
-const char* PositionText(const Feature& feature, char (&text)[100]) {
+// The point's text, "northing easting elevation", each the shortest plain decimal that reads
+// back as the value, and terminated: digits, signs and points, which XML holds as they are.
+const char* PositionText(const Feature& feature, char (&text)[3 * kNumberTextRoom + 4]) {
   char* end = text;
   for (const double value : {feature.north, feature.east, feature.elevation}) {
     if (end != text) *end++ = ' ';
-    end = std::to_chars(end, text + sizeof text - 1, value).ptr;
+    end = WriteNumberText(value, end);
   }
   *end = '\0';
   return text;
@@ -195,7 +196,7 @@ void LandXmlSink::Add(const Feature& feature) {
   xmlBufferCCat(element_, "\" desc=\"");
   Escape(feature.description);
   xmlBufferCCat(element_, "\">");
-  char position[100];
+  char position[3 * kNumberTextRoom + 4];
   xmlBufferCCat(element_, PositionText(feature, position));
   xmlBufferCCat(element_, "</CgPoint>");
   Check(xmlTextWriterWriteRawLen(writer_, xmlBufferContent(element_), xmlBufferLength(element_)));
