@@ -24,20 +24,25 @@ constexpr std::array<std::uint16_t, 128> kUpperHalf = {
 }  // namespace
 
 void AppendUtf8(std::string_view text, std::string& out) {
-  for (const char byte : text) {
-    const auto code = static_cast<unsigned char>(byte);
-    if (code < 128) {
-      out.push_back(byte);
-      continue;
-    }
-    const unsigned point = kUpperHalf[code - 128];
+  // Descriptions are nearly all ASCII: each run of it is appended in one step.
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = start;
+    while (end < text.size() && static_cast<unsigned char>(text[end]) < 128) ++end;
+    out.append(text, start, end - start);
+    if (end == text.size()) break;
+    const unsigned point = kUpperHalf[static_cast<unsigned char>(text[end]) - 128];
+    char bytes[3];
+    std::size_t count = 0;
     if (point < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (point >> 6)));
+      bytes[count++] = static_cast<char>(0xC0 | (point >> 6));
     } else {
-      out.push_back(static_cast<char>(0xE0 | (point >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((point >> 6) & 0x3F)));
+      bytes[count++] = static_cast<char>(0xE0 | (point >> 12));
+      bytes[count++] = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
     }
-    out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
+    bytes[count++] = static_cast<char>(0x80 | (point & 0x3F));
+    out.append(bytes, count);
+    start = end + 1;
   }
 }
 
