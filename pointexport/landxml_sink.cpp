@@ -4,6 +4,7 @@
 
 #include <libxml/xmlwriter.h>
 
+#include <array>
 #include <charconv>
 #include <ctime>
 #include <optional>
@@ -230,9 +231,15 @@ void LandXmlSink::Finish(const std::set<std::string>&) {
 }  // namespace
 
 bool NeedsNoEscape(std::string_view text) {
+  static constexpr auto kEscaped = [] {
+    std::array<bool, 256> escaped{};
+    for (int code = 0; code < 0x20; ++code) escaped[code] = true;
+    for (const char markup : {'<', '>', '&', '"'})
+      escaped[static_cast<unsigned char>(markup)] = true;
+    return escaped;
+  }();
   for (const char byte : text) {
-    const auto code = static_cast<unsigned char>(byte);
-    if (code < 0x20 || code == '<' || code == '>' || code == '&' || code == '"') return false;
+    if (kEscaped[static_cast<unsigned char>(byte)]) return false;
   }
   return true;
 }
