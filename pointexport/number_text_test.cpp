@@ -22,7 +22,7 @@ std::string ToCharsFixed(double value) {
                      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr);
 }
 
-TEST(NumberTextTest, ShortestPlainDecimal) {
+TEST(PlainDecimalTest, ShortestPlainDecimal) {
   const struct {
     double value;
     const char* text;
@@ -54,7 +54,7 @@ TEST(NumberTextTest, ShortestPlainDecimal) {
 // Every text reads back as its value and is std::to_chars's shortest fixed text: survey-like
 // values of up to nine decimals, and arbitrary doubles, across the magnitudes written in fixed
 // notation.
-TEST(NumberTextTest, EqualsToCharsFixedAcrossMagnitudes) {
+TEST(PlainDecimalTest, EqualsToCharsFixedAcrossMagnitudes) {
   std::mt19937_64 random(5);
   std::uniform_int_distribution<long long> digits(-99999999999LL, 99999999999LL);
   std::uniform_int_distribution<int> decimals(0, 9);
