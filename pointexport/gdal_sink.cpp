@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "pointexport/number_text.h"
 #include "pointexport/side_rtree.h"
 #include "pointexport/style.h"
 #include "textio/error.h"
@@ -112,10 +113,10 @@ Options DriverOptions(Format format, const SinkSettings& settings) {
   return options;
 }
 
-// Shortest text that reads back as the value: 512.25 stays 512.25.
-const char* NumberText(double value, char (&text)[32]) {
-  const auto result = std::to_chars(text, text + sizeof text - 1, value);
-  *result.ptr = '\0';
+// The shortest plain decimal that reads back as the value: 512.25 stays 512.25, 100000 is not
+// 1e+05.
+const char* NumberText(double value, char (&text)[kNumberTextRoom + 1]) {
+  *WriteNumberText(value, text) = '\0';
   return text;
 }
 
@@ -232,7 +233,7 @@ void GdalSink::Add(const Feature& feature) {
   feature_->SetFID(OGRNullFID);
   feature_->SetField(fields_[0], feature.number);
   if (textNumbers_) {
-    char text[32];
+    char text[kNumberTextRoom + 1];
     feature_->SetField(fields_[1], NumberText(feature.north, text));
     feature_->SetField(fields_[2], NumberText(feature.east, text));
     feature_->SetField(fields_[3], NumberText(feature.elevation, text));

@@ -4,12 +4,14 @@
 
 #include <libxml/xmlwriter.h>
 
+#include <array>
 #include <charconv>
 #include <ctime>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "pointexport/number_text.h"
 #include "textio/error.h"
 
 namespace pointexport {
@@ -40,16 +42,16 @@ UnitNames NamesOf(LinearUnit unit) {
   }
 }
 
-// The point's text, "northing easting elevation", each the shortest text that reads back as the
-// value, and terminated: digits, signs, points and exponents, which XML holds as they are.
-const char* PositionText(const Feature& feature, char (&text)[100]) {
+// Appends the point's text, "northing easting elevation", each the shortest plain decimal that
+// reads back as the value: digits, signs and points, which XML holds as they are.
+void AppendPosition(const Feature& feature, std::string& out) {
+  char text[3 * kNumberTextRoom];
   char* end = text;
   for (const double value : {feature.north, feature.east, feature.elevation}) {
     if (end != text) *end++ = ' ';
-    end = std::to_chars(end, text + sizeof text - 1, value).ptr;
+    end = WriteNumberText(value, end);
   }
-  *end = '\0';
-  return text;
+  out.append(text, end);
 }
 
 class LandXmlSink final : public PointSink {
@@ -65,12 +67,13 @@ class LandXmlSink final : public PointSink {
   void Check(int result) const;
   void Attribute(const char* name, const std::string& value);
   void Header();
-  void Escape(const std::string& text);
+  void AppendAttributeText(const std::string& text);
   SinkSettings settings_;
   textio::StagedFile& file_;
   std::optional<textio::RuntimeError> writeError_;  // from the writer, which cannot pass it on
   xmlTextWriterPtr writer_ = nullptr;
-  xmlBufferPtr element_ = nullptr;  // one CgPoint's text, reused
+  std::string element_;             // one CgPoint's text, reused
+  xmlBufferPtr escaped_ = nullptr;  // a text that needs escaping, escaped
   bool points_ = false;             // a CgPoint written
   // Tells the serializer the output is UTF-8, as the writer's own document does: other
   // characters pass as they are, not as character references.
@@ -82,7 +85,7 @@ LandXmlSink::LandXmlSink(const SinkSettings& settings, textio::StagedFile& file)
     : settings_(settings), file_(file), lineOf_(std::size_t{1} << 16, 0) {
   xmlOutputBufferPtr output = xmlOutputBufferCreateIO(WriteBytes, CloseFile, this, nullptr);
   if (output == nullptr || (writer_ = xmlNewTextWriter(output)) == nullptr ||
-      (element_ = xmlBufferCreate()) == nullptr ||
+      (escaped_ = xmlBufferCreate()) == nullptr ||
       (document_ = xmlNewDoc(BAD_CAST "1.0")) == nullptr ||
       (document_->encoding = xmlStrdup(BAD_CAST "UTF-8")) == nullptr) {
     throw std::bad_alloc();
@@ -94,7 +97,7 @@ LandXmlSink::LandXmlSink(const SinkSettings& settings, textio::StagedFile& file)
 
 LandXmlSink::~LandXmlSink() {
   if (writer_ != nullptr) xmlFreeTextWriter(writer_);
-  if (element_ != nullptr) xmlBufferFree(element_);
+  if (escaped_ != nullptr) xmlBufferFree(escaped_);
   if (document_ != nullptr) xmlFreeDoc(document_);
 }
 
@@ -166,48 +169,56 @@ void LandXmlSink::Header() {
 }
 
 void LandXmlSink::Add(const Feature& feature) {
-  const std::string where = settings_.inputName + ":" + std::to_string(feature.line);
+  // Made only for a refusal: most points are written without it.
+  const auto where = [&] { return settings_.inputName + ":" + std::to_string(feature.line); };
   std::int64_t& first = lineOf_[static_cast<std::size_t>(feature.number + 32768)];
   if (first != 0) {
-    textio::Fail(where + ": point " + std::to_string(feature.number) + " again, first at " +
+    textio::Fail(where() + ": point " + std::to_string(feature.number) + " again, first at " +
                  settings_.inputName + ":" + std::to_string(first) +
                  "; LandXML point names must be unique");
   }
   first = feature.line;
   for (const char byte : feature.description) {
     if (static_cast<unsigned char>(byte) < 0x20 && byte != '\t') {
-      textio::Fail(where + ": the description holds the control character " +
+      textio::Fail(where() + ": the description holds the control character " +
                    std::to_string(static_cast<unsigned char>(byte)) + ", which XML cannot hold");
     }
   }
-  // One element in one call: the writer's per-call work was most of the run. The texts are
-  // escaped by libxml2's own attribute serializer, as the writer's attributes are; the name and
-  // the numbers are digits, which need none. Laid out as the writer indents its elements.
-  xmlBufferEmpty(element_);
-  const std::size_t room = 8 * (feature.code.size() + feature.description.size()) + 256;
-  if (xmlBufferResize(element_, static_cast<unsigned>(room)) == 0) throw std::bad_alloc();
+  // One element in one call: the writer's per-call work was most of the run. Laid out as the
+  // writer indents its elements. The name and the numbers are digits, which need no escape.
+  element_.clear();
   char number[16];
-  *std::to_chars(number, number + sizeof number - 1, feature.number).ptr = '\0';
-  xmlBufferCCat(element_, "\n    <CgPoint name=\"");
-  xmlBufferCCat(element_, number);
-  xmlBufferCCat(element_, "\" code=\"");
-  Escape(feature.code);
-  xmlBufferCCat(element_, "\" desc=\"");
-  Escape(feature.description);
-  xmlBufferCCat(element_, "\">");
-  char position[100];
-  xmlBufferCCat(element_, PositionText(feature, position));
-  xmlBufferCCat(element_, "</CgPoint>");
-  Check(xmlTextWriterWriteRawLen(writer_, xmlBufferContent(element_), xmlBufferLength(element_)));
+  element_ += "\n    <CgPoint name=\"";
+  element_.append(number, std::to_chars(number, number + sizeof number, feature.number).ptr);
+  element_ += "\" code=\"";
+  AppendAttributeText(feature.code);
+  element_ += "\" desc=\"";
+  AppendAttributeText(feature.description);
+  element_ += "\">";
+  AppendPosition(feature, element_);
+  element_ += "</CgPoint>";
+  Check(xmlTextWriterWriteRawLen(writer_, BAD_CAST element_.data(),
+                                 static_cast<int>(element_.size())));
   points_ = true;
 }
 
-void LandXmlSink::Escape(const std::string& text) {
-  const int before = xmlBufferLength(element_);
-  xmlAttrSerializeTxtContent(element_, document_, nullptr, BAD_CAST text.c_str());
-  // The buffer has room for the escaped text: it stays as long only when the serializer could
+// Nearly every description holds nothing XML must escape, and goes as it is; any other is
+// escaped by libxml2's own attribute serializer, as the writer's attributes are. No text is
+// escaped here by hand.
+void LandXmlSink::AppendAttributeText(const std::string& text) {
+  if (NeedsNoEscape(text)) {
+    element_ += text;
+    return;
+  }
+  xmlBufferEmpty(escaped_);
+  const std::size_t room = 8 * text.size() + 16;
+  if (xmlBufferResize(escaped_, static_cast<unsigned>(room)) == 0) throw std::bad_alloc();
+  xmlAttrSerializeTxtContent(escaped_, document_, nullptr, BAD_CAST text.c_str());
+  // The buffer has room for the escaped text: it stays empty only when the serializer could
   // not allocate its own small state.
-  if (!text.empty() && xmlBufferLength(element_) == before) throw std::bad_alloc();
+  if (!text.empty() && xmlBufferLength(escaped_) == 0) throw std::bad_alloc();
+  element_.append(reinterpret_cast<const char*>(xmlBufferContent(escaped_)),
+                  static_cast<std::size_t>(xmlBufferLength(escaped_)));
 }
 
 void LandXmlSink::Finish(const std::set<std::string>&) {
@@ -218,6 +229,20 @@ void LandXmlSink::Finish(const std::set<std::string>&) {
 }
 
 }  // namespace
+
+bool NeedsNoEscape(std::string_view text) {
+  static constexpr auto kEscaped = [] {
+    std::array<bool, 256> escaped{};
+    for (int code = 0; code < 0x20; ++code) escaped[code] = true;
+    for (const char markup : {'<', '>', '&', '"'})
+      escaped[static_cast<unsigned char>(markup)] = true;
+    return escaped;
+  }();
+  for (const char byte : text) {
+    if (kEscaped[static_cast<unsigned char>(byte)]) return false;
+  }
+  return true;
+}
 
 LinearUnit LandXmlUnit(const SinkSettings& settings) {
   if (!settings.crs) return settings.units;

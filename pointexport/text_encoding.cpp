@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace pointexport {
 namespace {
@@ -21,23 +22,39 @@ constexpr std::array<std::uint16_t, 128> kUpperHalf = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// Where the run of ASCII from start ends: eight bytes at a time, their high bits tested at once.
+std::size_t AsciiEnd(std::string_view text, std::size_t start) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  std::uint64_t eight = 0;
+  while (start + 8 <= text.size() &&
+         (std::memcpy(&eight, text.data() + start, 8), (eight & kHighBits) == 0)) {
+    start += 8;
+  }
+  while (start < text.size() && static_cast<unsigned char>(text[start]) < 128) ++start;
+  return start;
+}
+
 }  // namespace
 
 void AppendUtf8(std::string_view text, std::string& out) {
-  for (const char byte : text) {
-    const auto code = static_cast<unsigned char>(byte);
-    if (code < 128) {
-      out.push_back(byte);
-      continue;
-    }
-    const unsigned point = kUpperHalf[code - 128];
+  // Descriptions are nearly all ASCII: each run of it is appended in one step.
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = AsciiEnd(text, start);
+    out.append(text, start, end - start);
+    if (end == text.size()) break;
+    const unsigned point = kUpperHalf[static_cast<unsigned char>(text[end]) - 128];
+    char bytes[3];
+    std::size_t count = 0;
     if (point < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (point >> 6)));
+      bytes[count++] = static_cast<char>(0xC0 | (point >> 6));
     } else {
-      out.push_back(static_cast<char>(0xE0 | (point >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((point >> 6) & 0x3F)));
+      bytes[count++] = static_cast<char>(0xE0 | (point >> 12));
+      bytes[count++] = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
     }
-    out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
+    bytes[count++] = static_cast<char>(0x80 | (point & 0x3F));
+    out.append(bytes, count);
+    start = end + 1;
   }
 }
 

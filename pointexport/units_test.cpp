@@ -21,6 +21,19 @@ TEST(TextEncodingTest, UpperHalfIsCodePage437) {
   EXPECT_EQ("\u00C7", Utf8("\x80"));            // first of the upper half
   EXPECT_EQ("\u00A0", Utf8("\xFF"));            // last: no-break space
   EXPECT_EQ("\u2591\u03C0", Utf8("\xB0\xE3"));  // three-byte forms
+  // Runs of ASCII between, before and after the upper half, and none at all.
+  EXPECT_EQ("\u00B0N 12\u00B0\u00B030' E", Utf8("\xF8N 12\xF8\xF8"
+                                                "30' E"));
+  EXPECT_EQ("", Utf8(""));
+  // Runs longer than the eight bytes looked at together, the upper half at each place among them.
+  const std::string run = "EDGE OF PAVEMENT NORTH";
+  for (std::size_t at = 0; at <= run.size(); ++at) {
+    EXPECT_EQ(run.substr(0, at) + "\u00B0" + run.substr(at),
+              Utf8(run.substr(0, at) + "\xF8" + run.substr(at)));
+  }
+  std::string out = "kept ";
+  AppendUtf8("18\xF8 N", out);
+  EXPECT_EQ("kept 18\u00B0 N", out);  // appended to what stands
 }
 
 TEST(FormatTest, NamesAndExtensionsInAnyCase) {
