@@ -33,7 +33,7 @@ TEST(Extents, ArcsTakeTheQuadrantsTheySweep) {
   };
   for (const auto& arc : cases) {
     Extents extents;
-    extents.AddArc({0, 0, 0}, 1, arc.start, arc.end);
+    extents.AddArc({}, {0, 0, 0}, 1, arc.start, arc.end);
     EXPECT_NEAR(arc.x0, extents.Min().x, 1e-3) << arc.start << " to " << arc.end;
     EXPECT_NEAR(arc.y0, extents.Min().y, 1e-3) << arc.start << " to " << arc.end;
     EXPECT_NEAR(arc.x1, extents.Max().x, 1e-3) << arc.start << " to " << arc.end;
@@ -44,7 +44,7 @@ TEST(Extents, ArcsTakeTheQuadrantsTheySweep) {
 TEST(Extents, PointsCirclesAndElevations) {
   Extents extents;
   extents.Add({10, 20, 0});
-  extents.AddCircle({0, 0, 0}, 2);
+  extents.AddCircle({}, {0, 0, 0}, 2);
   extents.AddElevation(101.5);
   ExpectBox(extents, -2, -2, 10, 20);
   EXPECT_EQ(0, extents.Min().z);

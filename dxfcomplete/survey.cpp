@@ -12,7 +12,7 @@ Survey SurveyDrawing(const std::string& path, const std::string& name, std::stri
   Survey survey;
   GroupReader reader(path, name);
   Frame frame(survey, name);
-  Collector collector(survey, zTag);
+  Collector collector(survey, zTag, name);
   std::uint64_t fileEnd = 0;
   auto visit = [&](const Group& group) {
     fileEnd = group.offset + group.raw.size();
@@ -21,7 +21,7 @@ Survey SurveyDrawing(const std::string& path, const std::string& name, std::stri
   };
   reader.ForEach(visit);
   if (const std::optional<Group> cut = CutGroup(reader, frame, survey)) visit(*cut);
-  collector.Finish();
+  collector.End();
   frame.End(fileEnd);
   survey.lineFeedOnly = reader.EndsLinesWithLineFeed();
   survey.lastLine = reader.LinesRead();
