@@ -209,7 +209,7 @@ void Collector::Finish() {
 void Collector::End() {
   Finish();
   EndPolyline();
-  PlaceMarkers();
+  PlaceMarkers(true);
 }
 
 void Collector::FinishInsert() {

@@ -1,0 +1,7 @@
+// Text boxes, marker inserts and bulges.
+#include "dxfcomplete/outline.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+}  // namespace

@@ -1,0 +1,96 @@
+// The collecting pass's extents, entity by entity as a reader draws them: model space only,
+// coordinates left out as 0, inserts by their block's point marker, and values that are not
+// numbers refused.
+#include "dxfcomplete/survey.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/test_support.h"
+#include "textio/error.h"
+
+namespace {
+
+// in.dxf of these entities' lines (code and value, alternately), surveyed.
+dxfcomplete::Survey Surveyed(const std::vector<std::string>& entities) {
+  std::string text = "0\nSECTION\n2\nENTITIES\n";
+  for (const std::string& line : entities) text += line + "\n";
+  text += "0\nENDSEC\n0\nEOF\n";
+  tarnel_test::WriteFileBytes("in.dxf", text);
+  return dxfcomplete::SurveyDrawing("in.dxf", "in.dxf", "");
+}
+
+struct Box {
+  double x0, y0, x1, y1;
+};
+
+void ExpectBox(const dxfcomplete::Survey& survey, Box box) {
+  EXPECT_NEAR(box.x0, survey.extents.Min().x, 1e-9);
+  EXPECT_NEAR(box.y0, survey.extents.Min().y, 1e-9);
+  EXPECT_NEAR(box.x1, survey.extents.Max().x, 1e-9);
+  EXPECT_NEAR(box.y1, survey.extents.Max().y, 1e-9);
+}
+
+TEST(SurveyExtents, EntitiesAsAReaderDrawsThem) {
+  tarnel_test::TempDir dir;
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;
+    Box box;
+  } cases[] = {
+      {"a line's missing coordinate is 0, not the one before",
+       {"0", "LINE", "10", "5", "20", "7", "11", "9", "21", "8", "0", "LINE", "10", "6", "11",
+        "8", "21", "9"},
+       {5, 0, 9, 9}},
+      {"a line without its end reaches the origin", {"0", "LINE", "10", "5", "20", "7"},
+       {0, 0, 5, 7}},
+      {"paper space is left out",
+       {"0", "CIRCLE", "10", "1", "20", "1", "40", "1", "0", "LINE", "67", "1", "10", "500",
+        "20", "500", "11", "900", "21", "900"},
+       {0, 0, 2, 2}},
+      {"a mirrored circle stands at -x",
+       {"0", "CIRCLE", "10", "10", "20", "0", "40", "2", "210", "0", "220", "0", "230", "-1"},
+       {-12, -2, -8, 2}},
+      {"an insert by its marker, its radius half the first attribute's height, scaled",
+       {"0", "INSERT", "2", "POINT", "66", "1", "10", "100", "20", "50", "41", "10", "42",
+        "10", "0", "ATTRIB", "10", "100", "20", "50", "40", "0", "1", "", "2", "ELEV", "0",
+        "ATTRIB", "10", "100", "20", "50", "40", "4", "1", "X", "2", "DESC", "0", "SEQEND",
+        "0", "INSERT", "2", "POINT", "10", "0", "20", "0", "41", "10", "42", "10", "0",
+        "INSERT", "2", "OTHER", "10", "300", "20", "0", "50", "90", "41", "4", "42", "2"},
+       // POINT: no height in its first attribute, so half a unit: 5 around each insert;
+       // OTHER: no attributes, half a unit, 2 along x and 1 along y once turned.
+       {-5, -5, 301, 55}},
+      {"text by its width and height",
+       {"0", "TEXT", "10", "0", "20", "0", "40", "3", "1", "ABCD"}, {0, -1, 12, 3}},
+      {"a closed polyline's bulges",
+       {"0", "POLYLINE", "66", "1", "70", "1", "0", "VERTEX", "10", "0", "20", "0", "42", "1",
+        "0", "VERTEX", "10", "10", "20", "0", "0", "SEQEND"},
+       {0, -5, 10, 0}},
+  };
+  for (const auto& example : cases) {
+    SCOPED_TRACE(example.what);
+    ExpectBox(Surveyed(example.lines), example.box);
+  }
+}
+
+TEST(SurveyExtents, ANumberThatIsNoneIsRefusedWithItsLine) {
+  tarnel_test::TempDir dir;
+  for (const char* value : {"inf", "nan", "1e999", "12,5"}) {
+    SCOPED_TRACE(value);
+    try {
+      Surveyed({"0", "LINE", "10", "0", "20", value, "11", "1", "21", "1"});
+      ADD_FAILURE() << "accepted";
+    } catch (const textio::RuntimeError& error) {
+      EXPECT_EQ(std::string("in.dxf line 10: group 20 holds \"") + value +
+                    "\", which is not a finite number",
+                error.what());
+    }
+  }
+}
+
+TEST(SurveyExtents, AShapeBeyondTheNumbersIsRefused) {
+  tarnel_test::TempDir dir;
+  EXPECT_THROW(Surveyed({"0", "CIRCLE", "10", "1.7e308", "20", "0", "40", "1e308"}),
+               textio::RuntimeError);
+}
+
+}  // namespace
