@@ -42,10 +42,10 @@ struct Entity {
   double real40 = 0, real41 = 1, real42 = 1, real44 = 0, real45 = 0, real50 = 0, real51 = 0;
   bool given42 = false;  // a VERTEX's bulge, 0 unless given
   int int70 = 0, int71 = 0, int72 = 0, int73 = 0, int74 = 0;
-  Point extrusion{0, 0, 1};  // 210
-  bool extruded = false;     // 210, 220 or 230 given
-  bool paper = false;        // 67 1: in paper space, outside the drawing's extents
-  bool followed = false;     // 66 1: attributes or vertices follow
+  Point extrusion{0, 0, 1};    // 210
+  bool extruded = false;       // 210, 220 or 230 given
+  bool paper = false;          // 67 1: in paper space, outside the drawing's extents
+  bool followed = false;       // 66 1: attributes or vertices follow
   std::size_t characters = 0;  // of a TEXT's value, as drawn
   std::int64_t line = 0;       // of its group 0
   std::string layer = "0";

@@ -71,8 +71,8 @@ Ocs Ocs::Of(const Point& extrusion) {
   // The arbitrary axis algorithm: an extrusion near the world z takes its x axis from the
   // world y, any other from the world z.
   constexpr double kNear = 1.0 / 64;
-  const Point x = std::abs(n.x) < kNear && std::abs(n.y) < kNear ? cross({0, 1, 0}, n)
-                                                                 : cross({0, 0, 1}, n);
+  const Point x =
+      std::abs(n.x) < kNear && std::abs(n.y) < kNear ? cross({0, 1, 0}, n) : cross({0, 0, 1}, n);
   ocs.zAxis = n;
   ocs.xAxis = unit(x);
   ocs.yAxis = unit(cross(n, ocs.xAxis));
@@ -112,8 +112,8 @@ void Extents::AddArc(const Ocs& ocs, const Point& center, double radius, double 
                      double endDegrees) {
   auto onArc = [&](double degrees) {
     const double radians = degrees * std::numbers::pi / 180;
-    Add(ocs, {center.x + radius * std::cos(radians), center.y + radius * std::sin(radians),
-              center.z});
+    Add(ocs,
+        {center.x + radius * std::cos(radians), center.y + radius * std::sin(radians), center.z});
   };
   const double start = std::fmod(std::fmod(startDegrees, 360) + 360, 360);
   double sweep = std::fmod(std::fmod(endDegrees, 360) + 360, 360) - start;
@@ -127,7 +127,8 @@ void Extents::AddArc(const Ocs& ocs, const Point& center, double radius, double 
     return;
   }
   // Where the arc turns along each world axis.
-  for (const auto& [ax, ay] : {std::pair{ocs.xAxis.x, ocs.yAxis.x}, {ocs.xAxis.y, ocs.yAxis.y},
+  for (const auto& [ax, ay] : {std::pair{ocs.xAxis.x, ocs.yAxis.x},
+                               {ocs.xAxis.y, ocs.yAxis.y},
                                {ocs.xAxis.z, ocs.yAxis.z}}) {
     if (ax == 0 && ay == 0) continue;  // constant along this axis
     const double turn = std::atan2(ay, ax) * 180 / std::numbers::pi;

@@ -1,4 +1,4 @@
-// The extents of points, circles and arcs, an arc by the quadrants it sweeps.
+// The extents of points, circles and arcs, an arc by the points where it turns, and the OCS.
 #include "dxfcomplete/extents.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +58,39 @@ TEST(Extents, AnElevationBeforeAnyPointStandsAtTheOrigin) {
   ExpectBox(extents, 0, 0, 3, 4);
   EXPECT_EQ(1, extents.Min().z);
   EXPECT_EQ(5, extents.Max().z);
+}
+
+TEST(Extents, TheArbitraryAxisAlgorithm) {
+  using dxfcomplete::Ocs;
+  EXPECT_TRUE(Ocs::Of({0, 0, 1}).world);
+  EXPECT_TRUE(Ocs::Of({0, 0, 0}).world);  // no extrusion: the world, as readers take it
+  EXPECT_TRUE(Ocs::Of({0, 0, 5}).world);
+  const Point mirrored = Ocs::Of({0, 0, -1}).ToWorld({3, 4, 5});
+  EXPECT_NEAR(-3, mirrored.x, 1e-12);  // x turned over, y kept, z below
+  EXPECT_NEAR(4, mirrored.y, 1e-12);
+  EXPECT_NEAR(-5, mirrored.z, 1e-12);
+  const Point standing = Ocs::Of({1, 0, 0}).ToWorld({3, 4, 5});  // x from the world's z
+  EXPECT_NEAR(5, standing.x, 1e-12);
+  EXPECT_NEAR(3, standing.y, 1e-12);
+  EXPECT_NEAR(4, standing.z, 1e-12);
+}
+
+TEST(Extents, CirclesAndArcsInTheirOcs) {
+  using dxfcomplete::Ocs;
+  Extents mirroredArc;  // 0 to 90 degrees, mirrored: from -1,0 to 0,1 in the world
+  mirroredArc.AddArc(Ocs::Of({0, 0, -1}), {0, 0, 0}, 1, 0, 90);
+  ExpectBox(mirroredArc, -1, 0, 0, 1);
+  Extents tilted;  // a circle about the world's x axis, seen edge on from above
+  tilted.AddCircle(Ocs::Of({1, 0, 0}), {0, 0, 10}, 2);
+  ExpectBox(tilted, 10, -2, 10, 2);
+  EXPECT_NEAR(-2, tilted.Min().z, 1e-12);
+  EXPECT_NEAR(2, tilted.Max().z, 1e-12);
+  Extents tiltedArc;  // its upper half, from 0 to 180 degrees: z from 0 to 2
+  tiltedArc.AddArc(Ocs::Of({1, 0, 0}), {0, 0, 10}, 2, 0, 180);
+  EXPECT_NEAR(0, tiltedArc.Min().z, 1e-12);
+  EXPECT_NEAR(2, tiltedArc.Max().z, 1e-12);
+  EXPECT_NEAR(-2, tiltedArc.Min().y, 1e-12);
+  EXPECT_NEAR(2, tiltedArc.Max().y, 1e-12);
 }
 
 }  // namespace

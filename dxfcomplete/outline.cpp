@@ -76,8 +76,8 @@ void AddText(Extents& extents, const Ocs& ocs, const TextPlacement& text) {
   const double slant = std::tan(text.oblique * kDegrees);
   const double mirrorX = text.flags & 2 ? -1 : 1, mirrorY = text.flags & 4 ? -1 : 1;
   const double c = std::cos(rotation), s = std::sin(rotation);
-  for (const auto& [u, v] : {std::pair{left, bottom}, {left + width, bottom}, {left, top},
-                             {left + width, top}}) {
+  for (const auto& [u, v] :
+       {std::pair{left, bottom}, {left + width, bottom}, {left, top}, {left + width, top}}) {
     const double x = (u + v * slant) * mirrorX, y = v * mirrorY;
     extents.Add(ocs, {at.x + x * c - y * s, at.y + x * s + y * c, text.insert.z});
   }
@@ -91,8 +91,7 @@ Point MarkerHalfSize(const Ocs& ocs, double xScale, double yScale, double rotati
   return {std::hypot(u.x, v.x), std::hypot(u.y, v.y), std::hypot(u.z, v.z)};
 }
 
-void AddBulge(Extents& extents, const Ocs& ocs, const Point& from, const Point& to,
-              double bulge) {
+void AddBulge(Extents& extents, const Ocs& ocs, const Point& from, const Point& to, double bulge) {
   const double dx = to.x - from.x, dy = to.y - from.y;
   const double chord = std::hypot(dx, dy);
   if (bulge == 0 || chord == 0) return;
@@ -100,8 +99,7 @@ void AddBulge(Extents& extents, const Ocs& ocs, const Point& from, const Point& 
   const double angle = 4 * std::atan(bulge);
   const double radius = chord / (2 * std::sin(std::abs(angle) / 2));
   const double offset = (1 - bulge * bulge) / (4 * bulge);  // of the chord, leftward
-  const Point center{(from.x + to.x) / 2 - dy * offset, (from.y + to.y) / 2 + dx * offset,
-                     from.z};
+  const Point center{(from.x + to.x) / 2 - dy * offset, (from.y + to.y) / 2 + dx * offset, from.z};
   const double a = std::atan2(from.y - center.y, from.x - center.x) / kDegrees;
   const double b = std::atan2(to.y - center.y, to.x - center.x) / kDegrees;
   if (bulge > 0) {

@@ -14,8 +14,8 @@ namespace dxfcomplete {
 // as the letters and spaces of the txt font that STANDARD names are), from a third of the
 // height below the baseline (descenders) to the height above it.
 struct TextPlacement {
-  Point insert;          // 10
-  Point align;           // 11, the point of every alignment but left and baseline
+  Point insert;  // 10
+  Point align;   // 11, the point of every alignment but left and baseline
   bool alignGiven = false;
   double height = 0;       // 40
   double widthFactor = 1;  // 41
@@ -41,7 +41,6 @@ Point MarkerHalfSize(const Ocs& ocs, double xScale, double yScale, double rotati
 // The arc that a 2D polyline's vertex of bulge draws from from to to (in ocs): the bulge is
 // the tangent of a quarter of the arc's angle, negative clockwise. A bulge of 0 draws a
 // straight segment, whose ends are the vertices themselves.
-void AddBulge(Extents& extents, const Ocs& ocs, const Point& from, const Point& to,
-              double bulge);
+void AddBulge(Extents& extents, const Ocs& ocs, const Point& from, const Point& to, double bulge);
 
 }  // namespace dxfcomplete
