@@ -58,7 +58,14 @@ void Collector::Begin(std::string_view type, std::int64_t line) {
   Finish();
   entity_.kind = KindOf(type);
   entity_.line = line;
-  entity_.coordinates = {};
+  // Back to 0 only the points the last entity gave: on the bench/dxfcomplete sheet, mostly
+  // vertices of one point, clearing all nine costs the pass a tenth.
+  for (unsigned given = entity_.points, index = 0; given != 0; given >>= 1, ++index) {
+    if (given & 1) {
+      entity_.coordinates[0][index] = entity_.coordinates[1][index] = 0;
+      entity_.coordinates[2][index] = 0;
+    }
+  }
   entity_.points = 0;
   entity_.real40 = entity_.real44 = entity_.real45 = entity_.real50 = entity_.real51 = 0;
   entity_.real41 = entity_.real42 = 1;
@@ -210,6 +217,9 @@ void Collector::End() {
   Finish();
   EndPolyline();
   PlaceMarkers(true);
+  if (!survey_.extents.Finite()) {
+    textio::Fail(name_ + ": the entities reach beyond the numbers a drawing can hold");
+  }
 }
 
 void Collector::FinishInsert() {
@@ -256,17 +266,17 @@ void Collector::Measure() {
       break;
     case Kind::kCircle:
       extents.AddCircle(e.Plane(), e.At(0), e.real40);
-      break;
+      return RefuseOverflow();
     case Kind::kArc:
       extents.AddArc(e.Plane(), e.At(0), e.real40, e.real50, e.real51);
-      break;
+      return RefuseOverflow();
     case Kind::kText:
     case Kind::kAttrib:
       MeasureText();
-      break;
+      return RefuseOverflow();
     case Kind::kInsert:
       MeasureInsert();
-      break;
+      return RefuseOverflow();
     case Kind::kSolid:
     case Kind::kFace: {
       // Three points, or four: a fourth left out is the third. A solid's points stand at the
@@ -286,10 +296,13 @@ void Collector::Measure() {
       }
       break;
   }
-  if (!extents.Finite()) {
-    textio::Fail(name_ + " line " + std::to_string(e.line) +
-                 ": the entity reaches beyond the numbers a drawing can hold");
-  }
+}
+
+// Finite values whose shape reaches past the largest number (a radius of 1e308 about 1e308).
+void Collector::RefuseOverflow() const {
+  if (survey_.extents.Finite()) return;
+  textio::Fail(name_ + " line " + std::to_string(entity_.line) +
+               ": the entity reaches beyond the numbers a drawing can hold");
 }
 
 void Collector::MeasureText() {

@@ -126,6 +126,7 @@ class Collector {
   // The measuring: the entity's shape into the survey's extents.
   void Measure();
   void MeasureText();
+  void RefuseOverflow() const;
   void MeasureVertex();
   void StartPolyline();
   void EndPolyline();

@@ -73,9 +73,12 @@ void AddText(Extents& extents, const Ocs& ocs, const TextPlacement& text) {
                         : vertical == 3 ? -height - height * kDescent
                                         : -height * kDescent;
   const double top = bottom + height + height * kDescent;
-  const double slant = std::tan(text.oblique * kDegrees);
+  // Most text stands upright and unslanted: no tangent, sine or cosine for it (on the
+  // bench/dxfcomplete points, 540,000 ATTRIBs).
+  const double slant = text.oblique == 0 ? 0 : std::tan(text.oblique * kDegrees);
   const double mirrorX = text.flags & 2 ? -1 : 1, mirrorY = text.flags & 4 ? -1 : 1;
-  const double c = std::cos(rotation), s = std::sin(rotation);
+  const double c = rotation == 0 ? 1 : std::cos(rotation);
+  const double s = rotation == 0 ? 0 : std::sin(rotation);
   for (const auto& [u, v] :
        {std::pair{left, bottom}, {left + width, bottom}, {left, top}, {left + width, top}}) {
     const double x = (u + v * slant) * mirrorX, y = v * mirrorY;
@@ -94,7 +97,9 @@ Point MarkerHalfSize(const Ocs& ocs, double xScale, double yScale, double rotati
 void AddBulge(Extents& extents, const Ocs& ocs, const Point& from, const Point& to, double bulge) {
   const double dx = to.x - from.x, dy = to.y - from.y;
   const double chord = std::hypot(dx, dy);
-  if (bulge == 0 || chord == 0) return;
+  // A bulge so slight that its arc stays within a millionth of the chord is drawn straight:
+  // the arc's centre would stand so far off that its points would lose their precision.
+  if (std::abs(bulge) < 1e-6 || chord == 0) return;
   // The centre stands off the chord's middle, to the left for a counter-clockwise arc.
   const double angle = 4 * std::atan(bulge);
   const double radius = chord / (2 * std::sin(std::abs(angle) / 2));
