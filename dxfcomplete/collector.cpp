@@ -270,13 +270,11 @@ void Collector::Measure() {
     case Kind::kArc:
       extents.AddArc(e.Plane(), e.At(0), e.real40, e.real50, e.real51);
       return RefuseOverflow();
-    case Kind::kText:
+    case Kind::kText:  // of finite size unless beyond all: End sees to that
     case Kind::kAttrib:
-      MeasureText();
-      return RefuseOverflow();
+      return MeasureText();
     case Kind::kInsert:
-      MeasureInsert();
-      return RefuseOverflow();
+      return MeasureInsert();
     case Kind::kSolid:
     case Kind::kFace: {
       // Three points, or four: a fourth left out is the third. A solid's points stand at the
@@ -395,7 +393,7 @@ void Collector::MeasureVertex() {
   if (!p.planar) return survey_.extents.Add(e.At(0));
   const Point point{e.coordinates[0][0], e.coordinates[1][0], p.elevation};
   survey_.extents.Add(p.ocs, point);
-  if (p.started) AddBulge(survey_.extents, p.ocs, p.last, point, p.lastBulge);
+  if (p.started && p.lastBulge != 0) AddBulge(survey_.extents, p.ocs, p.last, point, p.lastBulge);
   if (!p.started) p.first = point;
   p.started = true;
   p.last = point;

@@ -77,8 +77,14 @@ void AddText(Extents& extents, const Ocs& ocs, const TextPlacement& text) {
   // bench/dxfcomplete points, 540,000 ATTRIBs).
   const double slant = text.oblique == 0 ? 0 : std::tan(text.oblique * kDegrees);
   const double mirrorX = text.flags & 2 ? -1 : 1, mirrorY = text.flags & 4 ? -1 : 1;
-  const double c = rotation == 0 ? 1 : std::cos(rotation);
-  const double s = rotation == 0 ? 0 : std::sin(rotation);
+  if (rotation == 0 && slant == 0) {  // a box along the axes: two corners hold it
+    const double x0 = left * mirrorX, x1 = (left + width) * mirrorX;
+    extents.Add(ocs, {at.x + x0, at.y + bottom * mirrorY, text.insert.z});
+    extents.Add(ocs, {at.x + x1, at.y + top * mirrorY, text.insert.z});
+    return;
+  }
+  const double c = std::cos(rotation);
+  const double s = std::sin(rotation);
   for (const auto& [u, v] :
        {std::pair{left, bottom}, {left + width, bottom}, {left, top}, {left + width, top}}) {
     const double x = (u + v * slant) * mirrorX, y = v * mirrorY;
@@ -95,11 +101,12 @@ Point MarkerHalfSize(const Ocs& ocs, double xScale, double yScale, double rotati
 }
 
 void AddBulge(Extents& extents, const Ocs& ocs, const Point& from, const Point& to, double bulge) {
-  const double dx = to.x - from.x, dy = to.y - from.y;
-  const double chord = std::hypot(dx, dy);
   // A bulge so slight that its arc stays within a millionth of the chord is drawn straight:
   // the arc's centre would stand so far off that its points would lose their precision.
-  if (std::abs(bulge) < 1e-6 || chord == 0) return;
+  if (std::abs(bulge) < 1e-6) return;
+  const double dx = to.x - from.x, dy = to.y - from.y;
+  const double chord = std::hypot(dx, dy);
+  if (chord == 0) return;
   // The centre stands off the chord's middle, to the left for a counter-clockwise arc.
   const double angle = 4 * std::atan(bulge);
   const double radius = chord / (2 * std::sin(std::abs(angle) / 2));
