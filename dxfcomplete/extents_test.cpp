@@ -3,17 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "dxfcomplete/expect_box.h"
+
 namespace {
 
+using dxfcomplete::ExpectBox;
 using dxfcomplete::Extents;
 using dxfcomplete::Point;
-
-void ExpectBox(const Extents& extents, double x0, double y0, double x1, double y1) {
-  EXPECT_NEAR(x0, extents.Min().x, 1e-9);
-  EXPECT_NEAR(y0, extents.Min().y, 1e-9);
-  EXPECT_NEAR(x1, extents.Max().x, 1e-9);
-  EXPECT_NEAR(y1, extents.Max().y, 1e-9);
-}
 
 TEST(Extents, EmptyIsTheOrigin) {
   Extents extents;

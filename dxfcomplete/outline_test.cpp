@@ -3,18 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "dxfcomplete/expect_box.h"
+
 namespace {
 
+using dxfcomplete::ExpectBox;
 using dxfcomplete::Extents;
 using dxfcomplete::Ocs;
 using dxfcomplete::Point;
-
-void ExpectBox(const Extents& extents, double x0, double y0, double x1, double y1) {
-  EXPECT_NEAR(x0, extents.Min().x, 1e-9);
-  EXPECT_NEAR(y0, extents.Min().y, 1e-9);
-  EXPECT_NEAR(x1, extents.Max().x, 1e-9);
-  EXPECT_NEAR(y1, extents.Max().y, 1e-9);
-}
 
 TEST(Outline, TextCharactersAsDrawn) {
   EXPECT_EQ(5u, dxfcomplete::CountTextCharacters("100.3"));
@@ -105,10 +101,7 @@ TEST(Outline, BulgesDrawTheirArcs) {
     extents.Add({0, 0, 0});
     extents.Add({10, 0, 0});
     dxfcomplete::AddBulge(extents, Ocs{}, {0, 0, 0}, {10, 0, 0}, example.bulge);
-    EXPECT_NEAR(example.x0, extents.Min().x, 1e-6);
-    EXPECT_NEAR(example.y0, extents.Min().y, 1e-6);
-    EXPECT_NEAR(example.x1, extents.Max().x, 1e-6);
-    EXPECT_NEAR(example.y1, extents.Max().y, 1e-6);
+    ExpectBox(extents, example.x0, example.y0, example.x1, example.y1, 1e-6);
   }
 }
 

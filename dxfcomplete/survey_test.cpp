@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dxfcomplete/expect_box.h"
 #include "tests/test_support.h"
 #include "textio/error.h"
 
@@ -24,10 +25,7 @@ struct Box {
 };
 
 void ExpectBox(const dxfcomplete::Survey& survey, Box box) {
-  EXPECT_NEAR(box.x0, survey.extents.Min().x, 1e-9);
-  EXPECT_NEAR(box.y0, survey.extents.Min().y, 1e-9);
-  EXPECT_NEAR(box.x1, survey.extents.Max().x, 1e-9);
-  EXPECT_NEAR(box.y1, survey.extents.Max().y, 1e-9);
+  dxfcomplete::ExpectBox(survey.extents, box.x0, box.y0, box.x1, box.y1);
 }
 
 TEST(SurveyExtents, EntitiesAsAReaderDrawsThem) {
