@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "dxfcomplete/blocks.h"
+#include "dxfcomplete/outline.h"
 #include "textio/error.h"
 #include "textio/failure_detail.h"
 
@@ -19,6 +21,9 @@ Kind KindOf(std::string_view type) {
   if (type == "ARC") return Kind::kArc;
   if (type == "CIRCLE") return Kind::kCircle;
   if (type == "POLYLINE") return Kind::kPolyline;
+  if (type == "POINT") return Kind::kPoint;
+  if (type == "SOLID" || type == "TRACE") return Kind::kSolid;
+  if (type == "3DFACE") return Kind::kFace;
   if (type == "SEQEND") return Kind::kSeqend;
   if (type == "INSERT") return Kind::kInsert;
   if (type == "ATTRIB") return Kind::kAttrib;
@@ -66,12 +71,11 @@ void DefineAttribute(BlockUse& block, const Entity& attrib, const InsertPlace& i
 }  // namespace
 
 void Collector::BeginAt(const Group& group) {
-  Begin(group.value);
+  Begin(group.value, group.line);
   if (entity_.kind == Kind::kOther && IsLaterEntity(group.value)) {
     RefuseLaterRelease(group.line, "the entity " + textio::Printable(group.value));
   }
   entityOffset_ = group.offset;
-  entityLine_ = group.line;
   entityType_ = group.value;
   namesBefore_[0] = survey_.layers.Names().size();
   namesBefore_[1] = survey_.linetypes.Names().size();
@@ -83,6 +87,8 @@ void Collector::RefuseLaterRelease(std::int64_t line, const std::string& what) c
                " is of a DXF release later than R12; only R12 entities can be completed");
 }
 
+// The entity has not been measured yet: Finish measures it, so a dropped one never adds to
+// the extents, the markers or the polyline being drawn.
 void Collector::Drop() {
   inEntity_ = false;
   survey_.layers.Truncate(namesBefore_[0]);
@@ -90,13 +96,26 @@ void Collector::Drop() {
   survey_.styles.Truncate(namesBefore_[2]);
 }
 
-void Collector::Begin(std::string_view type) {
+void Collector::Begin(std::string_view type, std::int64_t line) {
   Finish();
   entity_.kind = KindOf(type);
+  entity_.line = line;
+  // Back to 0 only the points the last entity gave: on the bench/dxfcomplete sheet, mostly
+  // vertices of one point, clearing all nine costs the pass a tenth.
+  for (unsigned given = entity_.points, index = 0; given != 0; given >>= 1, ++index) {
+    if (given & 1) {
+      entity_.coordinates[0][index] = entity_.coordinates[1][index] = 0;
+      entity_.coordinates[2][index] = 0;
+    }
+  }
   entity_.points = 0;
-  entity_.real40 = entity_.real50 = entity_.real51 = 0;
+  entity_.real40 = entity_.real44 = entity_.real45 = entity_.real50 = entity_.real51 = 0;
   entity_.real41 = entity_.real42 = 1;
-  entity_.followed = false;
+  entity_.given42 = false;
+  entity_.int70 = entity_.int71 = entity_.int72 = entity_.int73 = entity_.int74 = 0;
+  entity_.extrusion = {0, 0, 1};
+  entity_.extruded = entity_.paper = entity_.followed = false;
+  entity_.characters = 0;
   entity_.layer.assign(1, '0');
   entity_.style.clear();
   entity_.name.clear();
@@ -104,15 +123,23 @@ void Collector::Begin(std::string_view type) {
   inEntity_ = true;
 }
 
+void Collector::TakeReal(const Group& group, double& value) {
+  if (ParseReal(group.value, value)) return;
+  // A reader refuses the file, or reads a value it cannot draw: the extents would not hold.
+  std::string shown(group.value.substr(0, 40));
+  if (shown.size() < group.value.size()) shown += "...";
+  textio::Fail(name_ + " line " + std::to_string(group.line + 1) + ": group " +
+               std::to_string(group.code) + " holds \"" + shown +
+               "\", which is not a finite number");
+}
+
 void Collector::Take(const Group& group) {
   const int code = group.code;
   if (code >= 10 && code <= 38 && code % 10 <= 8) {
-    // Only the points that Finish adds to the extents are read.
-    if (entity_.kind == Kind::kPolyline || entity_.kind == Kind::kSeqend) return;
-    double value = 0;
-    if (!ParseReal(group.value, value)) return;  // a reader refuses it or reads it as 0
-    entity_.coordinates[code / 10 - 1][code % 10] = value;
-    if (code < 20) entity_.points |= 1u << (code % 10);
+    // A SEQEND's point, if any, draws nothing.
+    if (entity_.kind == Kind::kSeqend) return;
+    TakeReal(group, entity_.coordinates[code / 10 - 1][code % 10]);
+    entity_.points |= 1u << (code % 10);
     return;
   }
   switch (code) {
@@ -142,84 +169,290 @@ void Collector::Take(const Group& group) {
           entity_.kind == Kind::kDimension) {
         (code == 2 ? entity_.name : entity_.value) = group.value;
       }
+      if (code == 1 && (entity_.kind == Kind::kText || entity_.kind == Kind::kAttrib)) {
+        entity_.characters = CountTextCharacters(group.value);
+      }
       break;
-    case 40:
-      ParseReal(group.value, entity_.real40);
-      break;
-    case 41:
-      ParseReal(group.value, entity_.real41);
-      break;
-    case 42:
-      ParseReal(group.value, entity_.real42);
-      break;
-    case 50:
-      ParseReal(group.value, entity_.real50);
-      break;
-    case 51:
-      ParseReal(group.value, entity_.real51);
-      break;
-    case 66: {
-      int flag = 0;
-      entity_.followed = ParseGroupCode(group.value, flag) && flag == 1;
-      break;
-    }
     default:
+      TakeShapeGroup(group);
       break;
   }
+}
+
+// The groups that size and place an entity's shape.
+void Collector::TakeShapeGroup(const Group& group) {
+  int* integer = nullptr;
+  switch (group.code) {
+    case 40:
+      return TakeReal(group, entity_.real40);
+    case 41:
+      return TakeReal(group, entity_.real41);
+    case 42:
+      entity_.given42 = true;
+      return TakeReal(group, entity_.real42);
+    case 44:
+      return TakeReal(group, entity_.real44);
+    case 45:
+      return TakeReal(group, entity_.real45);
+    case 50:
+      return TakeReal(group, entity_.real50);
+    case 51:
+      return TakeReal(group, entity_.real51);
+    case 210:
+    case 220:
+    case 230:
+      entity_.extruded = true;
+      return TakeReal(group, group.code == 210   ? entity_.extrusion.x
+                             : group.code == 220 ? entity_.extrusion.y
+                                                 : entity_.extrusion.z);
+    case 66:
+    case 67: {
+      int flag = 0;
+      (group.code == 66 ? entity_.followed : entity_.paper) =
+          ParseGroupCode(group.value, flag) && flag == 1;
+      return;
+    }
+    case 70:
+      integer = &entity_.int70;
+      break;
+    case 71:
+      integer = &entity_.int71;
+      break;
+    case 72:
+      integer = &entity_.int72;
+      break;
+    case 73:
+      integer = &entity_.int73;
+      break;
+    case 74:
+      integer = &entity_.int74;
+      break;
+    default:
+      return;
+  }
+  if (!ParseGroupCode(group.value, *integer)) *integer = 0;
 }
 
 void Collector::Finish() {
   if (!inEntity_) return;
   inEntity_ = false;
-  Entity& e = entity_;
-  // Text is placed by its first point; the second is an alignment that may be left at 0.
-  const unsigned points =
-      e.kind == Kind::kText || e.kind == Kind::kAttrib ? e.points & 1 : e.points;
-  switch (e.kind) {
-    case Kind::kCircle:
-      return survey_.extents.AddCircle(e.At(0), e.real40);
-    case Kind::kArc:
-      return survey_.extents.AddArc(e.At(0), e.real40, e.real50, e.real51);
-    case Kind::kPolyline:  // its own point holds only its elevation
-      survey_.openSequenceLayer = e.layer;
-      return;
+  switch (entity_.kind) {
+    case Kind::kPolyline:
+      survey_.openSequenceLayer = entity_.layer;
+      break;
     case Kind::kSeqend:
       survey_.openSequenceLayer.reset();
-      return;
+      break;
     case Kind::kInsert:
       FinishInsert();
       break;
     case Kind::kAttrib:
-      FinishAttrib();
-      break;
+      // Measured first, so that an elevation it holds joins a box that has its point.
+      if (insert_.paper) entity_.paper = true;  // outside the drawing with its INSERT
+      Measure();
+      return FinishAttrib();
     case Kind::kDimension:  // its picture is a block of that name, which readers look for
-      if (!e.name.empty()) survey_.dimensionBlocks.Add(e.name);
+      if (!entity_.name.empty()) survey_.dimensionBlocks.Add(entity_.name);
       break;
     default:
       break;
   }
-  for (int index = 0; index < 9; ++index) {
-    if (points & (1u << index)) survey_.extents.Add(e.At(index));
+  Measure();
+}
+
+void Collector::End() {
+  Finish();
+  EndPolyline();
+  PlaceMarkers(true);
+  if (!survey_.extents.Finite()) {
+    textio::Fail(name_ + ": the entities reach beyond the numbers a drawing can hold");
   }
 }
 
 void Collector::FinishInsert() {
   const std::size_t count = survey_.blockNames.Names().size();
   insert_.block = survey_.blockNames.Add(entity_.name);
-  if (insert_.block == count) survey_.blocks.push_back({entity_.name, {}});
+  if (insert_.block == count) {
+    survey_.blocks.push_back({entity_.name, {}});
+    markers_.emplace_back();
+  }
   insert_.point = entity_.At(0);
   insert_.xScale = entity_.real41;
   insert_.yScale = entity_.real42;
   insert_.rotation = entity_.real50;
+  insert_.paper = entity_.paper;
   if (entity_.followed) survey_.openSequenceLayer = entity_.layer;
 }
 
 void Collector::FinishAttrib() {
-  if (!zTag_.empty() && EqualIgnoringCase(entity_.name, zTag_)) {
+  if (!zTag_.empty() && !entity_.paper && EqualIgnoringCase(entity_.name, zTag_)) {
     if (double z = 0; ParseReal(entity_.value, z)) survey_.extents.AddElevation(z);
   }
   if (survey_.blocks.empty()) return;  // an ATTRIB of no INSERT: a reader drops it
-  DefineAttribute(survey_.blocks[insert_.block], entity_, insert_);
+  BlockUse& block = survey_.blocks[insert_.block];
+  const bool first = block.attributes.empty();
+  DefineAttribute(block, entity_, insert_);
+  if (first && !block.attributes.empty()) PlaceMarkers();  // its radius is known now
+}
+
+// The measuring: each entity as a reader draws it, in the world, model space only.
+void Collector::Measure() {
+  Entity& e = entity_;
+  if (e.kind == Kind::kVertex) return MeasureVertex();
+  if (e.kind == Kind::kPolyline) return StartPolyline();
+  if (e.kind == Kind::kSeqend) return EndPolyline();
+  if (e.paper) return;
+  Extents& extents = survey_.extents;
+  switch (e.kind) {
+    case Kind::kLine:  // both ends, a missing one at the origin
+      extents.Add(e.At(0));
+      extents.Add(e.At(1));
+      break;
+    case Kind::kPoint:
+      extents.Add(e.At(0));
+      break;
+    case Kind::kCircle:
+      extents.AddCircle(e.Plane(), e.At(0), e.real40);
+      return RefuseOverflow();
+    case Kind::kArc:
+      extents.AddArc(e.Plane(), e.At(0), e.real40, e.real50, e.real51);
+      return RefuseOverflow();
+    case Kind::kText:  // of finite size unless beyond all: End sees to that
+    case Kind::kAttrib:
+      return MeasureText();
+    case Kind::kInsert:
+      return MeasureInsert();
+    case Kind::kSolid:
+    case Kind::kFace: {
+      // Three points, or four: a fourth left out is the third. A solid's points stand at the
+      // elevation of its first.
+      const Ocs ocs = e.kind == Kind::kSolid ? e.Plane() : Ocs{};
+      for (int index = 0; index < 4; ++index) {
+        if (index == 3 && !(e.points & 8)) break;
+        Point point = e.At(index);
+        if (e.kind == Kind::kSolid) point.z = e.coordinates[2][0];
+        extents.Add(ocs, point);
+      }
+      break;
+    }
+    default:  // any other entity by the points it gives
+      for (int index = 0; index < 9; ++index) {
+        if (e.points & (1u << index)) extents.Add(e.At(index));
+      }
+      break;
+  }
+}
+
+// Finite values whose shape reaches past the largest number (a radius of 1e308 about 1e308).
+void Collector::RefuseOverflow() const {
+  if (survey_.extents.Finite()) return;
+  textio::Fail(name_ + " line " + std::to_string(entity_.line) +
+               ": the entity reaches beyond the numbers a drawing can hold");
+}
+
+void Collector::MeasureText() {
+  const Entity& e = entity_;
+  TextPlacement text;
+  text.insert = e.At(0);
+  text.align = e.At(1);
+  text.alignGiven = (e.points & 2) != 0;
+  text.height = e.real40;
+  text.widthFactor = e.real41;
+  text.rotation = e.real50;
+  text.oblique = e.real51;
+  text.flags = e.int71;
+  text.horizontal = e.int72;
+  text.vertical = e.kind == Kind::kAttrib ? e.int74 : e.int73;
+  text.characters = e.characters;
+  const Ocs ocs = e.Plane();
+  // A text that draws nothing, or of no height (the style's, which is none), by its point.
+  if (text.characters == 0 || text.height == 0) return survey_.extents.Add(ocs, text.insert);
+  AddText(survey_.extents, ocs, text);
+}
+
+void Collector::MeasureInsert() {
+  const Entity& e = entity_;
+  const Ocs ocs = e.Plane();
+  MarkerPlace place;
+  place.half = MarkerHalfSize(ocs, e.real41, e.real42, e.real50);
+  // An array of inserts (columns 70, rows 71, spaced by 44 and 45 along the rotated axes)
+  // reaches as far as its corner copies.
+  const int columns = std::max(e.int70, 1), rows = std::max(e.int71, 1);
+  const double c = std::cos(e.real50 * std::numbers::pi / 180);
+  const double s = std::sin(e.real50 * std::numbers::pi / 180);
+  BlockMarkers& markers = markers_[insert_.block];
+  for (const int column : {0, columns - 1}) {
+    for (const int row : {0, rows - 1}) {
+      const double dx = column * e.real44, dy = row * e.real45;
+      Point at = e.At(0);
+      if (column != 0 || row != 0) at = {at.x + dx * c - dy * s, at.y + dx * s + dy * c, at.z};
+      place.center = ocs.world ? at : ocs.ToWorld(at);
+      AddMarker(markers, place);
+      if (rows == 1) break;
+    }
+    if (columns == 1) break;
+  }
+}
+
+void Collector::AddMarker(BlockMarkers& markers, const MarkerPlace& place) {
+  if (!markers.known) return markers.waiting.push_back(place);
+  const double r = markers.radius;
+  const Point& c = place.center;
+  const Point& h = place.half;
+  survey_.extents.Add({c.x - h.x * r, c.y - h.y * r, c.z - h.z * r});
+  survey_.extents.Add({c.x + h.x * r, c.y + h.y * r, c.z + h.z * r});
+}
+
+void Collector::PlaceMarkers(bool last) {
+  for (std::size_t index = 0; index < markers_.size(); ++index) {
+    BlockMarkers& markers = markers_[index];
+    if (markers.known || (!last && survey_.blocks[index].attributes.empty())) continue;
+    markers.known = true;
+    markers.radius = MarkerRadius(survey_.blocks[index]);
+    for (const MarkerPlace& place : markers.waiting) AddMarker(markers, place);
+    markers.waiting = {};
+  }
+}
+
+void Collector::StartPolyline() {
+  EndPolyline();
+  const Entity& e = entity_;
+  polyline_ = {};
+  polyline_.open = true;
+  // 8 a 3D polyline, 16 a mesh, 64 a polyface mesh: their vertices stand in the world.
+  polyline_.planar = (e.int70 & (8 | 16 | 64)) == 0;
+  polyline_.closed = (e.int70 & 1) != 0;
+  polyline_.paper = e.paper;
+  polyline_.ocs = e.Plane();
+  polyline_.elevation = e.coordinates[2][0];
+}
+
+void Collector::MeasureVertex() {
+  const Entity& e = entity_;
+  PolylinePlace& p = polyline_;
+  if (!p.open) {  // a VERTEX of no POLYLINE: by its point
+    if (!e.paper) survey_.extents.Add(e.At(0));
+    return;
+  }
+  // A polyface mesh's face record (128 without 64) names vertices; its point is none.
+  if ((e.int70 & 128) && !(e.int70 & 64)) return;
+  if (p.paper || e.paper) return;
+  if (!p.planar) return survey_.extents.Add(e.At(0));
+  const Point point{e.coordinates[0][0], e.coordinates[1][0], p.elevation};
+  survey_.extents.Add(p.ocs, point);
+  if (p.started && p.lastBulge != 0) AddBulge(survey_.extents, p.ocs, p.last, point, p.lastBulge);
+  if (!p.started) p.first = point;
+  p.started = true;
+  p.last = point;
+  p.lastBulge = e.given42 ? e.real42 : 0;
+}
+
+void Collector::EndPolyline() {
+  PolylinePlace& p = polyline_;
+  if (p.open && p.planar && p.closed && p.started) {
+    AddBulge(survey_.extents, p.ocs, p.last, p.first, p.lastBulge);
+  }
+  p.open = false;
 }
 
 bool Frame::TakeFrameGroup(const Group& group) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -23,6 +24,12 @@ void WriteViewport(DxfWriter& dxf, const Survey& survey) {
   constexpr double kAspect = 1.5;
   double height = std::max(high.y - low.y, (high.x - low.x) / kAspect) * 1.05;
   if (height <= 0) height = 1;
+  // Extents near the largest numbers: a view as large as a number can be, never inf.
+  if (!std::isfinite(height)) height = std::numeric_limits<double>::max();
+  auto middle = [](double a, double b) {
+    const double sum = (a + b) / 2;
+    return std::isfinite(sum) ? sum : a / 2 + b / 2;
+  };
   BeginTable(dxf, "VPORT", 1);
   dxf.Group(0, "VPORT");
   dxf.Group(2, "*ACTIVE");
@@ -31,8 +38,8 @@ void WriteViewport(DxfWriter& dxf, const Survey& survey) {
   dxf.Real(20, 0);
   dxf.Real(11, 1);
   dxf.Real(21, 1);
-  dxf.Real(12, (low.x + high.x) / 2);
-  dxf.Real(22, (low.y + high.y) / 2);
+  dxf.Real(12, middle(low.x, high.x));
+  dxf.Real(22, middle(low.y, high.y));
   dxf.Real(13, 0);
   dxf.Real(23, 0);
   dxf.Real(14, 1);
