@@ -100,6 +100,10 @@ void Collector::Begin(std::string_view type, std::int64_t line) {
   Finish();
   entity_.kind = KindOf(type);
   entity_.line = line;
+  // An ATTRIB mostly stands at its INSERT's x: on the bench/dxfcomplete points, half of the x
+  // values are the one before.
+  const bool inserted = entity_.kind == Kind::kInsert || entity_.kind == Kind::kAttrib;
+  recentX_ = inserted ? &recent_[0] : nullptr;
   // Back to 0 only the points the last entity gave: on the bench/dxfcomplete sheet, mostly
   // vertices of one point, clearing all nine costs the pass a tenth.
   for (unsigned given = entity_.points, index = 0; given != 0; given >>= 1, ++index) {
@@ -123,8 +127,10 @@ void Collector::Begin(std::string_view type, std::int64_t line) {
   inEntity_ = true;
 }
 
-void Collector::TakeReal(const Group& group, double& value) {
-  if (ParseReal(group.value, value)) return;
+void Collector::TakeReal(const Group& group, double& value, RecentReal* recent) {
+  if (recent != nullptr ? recent->Parse(group.value, value) : ParseReal(group.value, value)) {
+    return;
+  }
   // A reader refuses the file, or reads a value it cannot draw: the extents would not hold.
   std::string shown(group.value.substr(0, 40));
   if (shown.size() < group.value.size()) shown += "...";
@@ -138,7 +144,7 @@ void Collector::Take(const Group& group) {
   if (code >= 10 && code <= 38 && code % 10 <= 8) {
     // A SEQEND's point, if any, draws nothing.
     if (entity_.kind == Kind::kSeqend) return;
-    TakeReal(group, entity_.coordinates[code / 10 - 1][code % 10]);
+    TakeReal(group, entity_.coordinates[code / 10 - 1][code % 10], code == 10 ? recentX_ : nullptr);
     entity_.points |= 1u << (code % 10);
     return;
   }
@@ -183,13 +189,15 @@ void Collector::Take(const Group& group) {
 void Collector::TakeShapeGroup(const Group& group) {
   int* integer = nullptr;
   switch (group.code) {
+    // Sizes and scales mostly repeat the entity's before: 80% of the bench/dxfcomplete sheet's
+    // text heights, nearly all of the points'.
     case 40:
-      return TakeReal(group, entity_.real40);
+      return TakeReal(group, entity_.real40, &recent_[1]);
     case 41:
-      return TakeReal(group, entity_.real41);
+      return TakeReal(group, entity_.real41, &recent_[2]);
     case 42:
       entity_.given42 = true;
-      return TakeReal(group, entity_.real42);
+      return TakeReal(group, entity_.real42, &recent_[3]);
     case 44:
       return TakeReal(group, entity_.real44);
     case 45:

@@ -129,7 +129,7 @@ class Collector {
   void Begin(std::string_view type, std::int64_t line);
   void Take(const Group& group);
   [[noreturn]] void RefuseLaterRelease(std::int64_t line, const std::string& what) const;
-  void TakeReal(const Group& group, double& value);
+  void TakeReal(const Group& group, double& value, RecentReal* recent = nullptr);
   void TakeShapeGroup(const Group& group);
   void FinishInsert();
   void FinishAttrib();
@@ -154,6 +154,8 @@ class Collector {
   bool inEntity_ = false;
   std::uint64_t entityOffset_ = 0;
   std::string entityType_;
+  RecentReal recent_[4];             // the x of INSERTs and ATTRIBs, 40, 41, 42
+  RecentReal* recentX_ = nullptr;    // the entity's: recent_[0] or none
   std::size_t namesBefore_[3] = {};  // layers, linetypes, styles when the entity began
 };
 

@@ -16,8 +16,11 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 std::size_t CountTextCharacters(std::string_view value) {
-  std::size_t count = 0;
-  for (std::size_t at = 0; at < value.size(); ++count) {
+  // Up to the first % or \ a byte is a character: most values hold neither.
+  std::size_t at = 0;
+  while (at < value.size() && value[at] != '%' && value[at] != '\\') ++at;
+  std::size_t count = at;
+  for (; at < value.size(); ++count) {
     if (value.compare(at, 2, "%%") == 0 && at + 2 < value.size()) {
       const char code = value[at + 2];
       if (IsDigit(code)) {
@@ -93,6 +96,8 @@ void AddText(Extents& extents, const Ocs& ocs, const TextPlacement& text) {
 }
 
 Point MarkerHalfSize(const Ocs& ocs, double xScale, double yScale, double rotation) {
+  // Upright in the world, as markcvt's points are: the scales themselves, no trigonometry.
+  if (rotation == 0 && ocs.world) return {std::abs(xScale), std::abs(yScale), 0};
   const double c = std::cos(rotation * kDegrees), s = std::sin(rotation * kDegrees);
   // The images of the block's x and y axes, in the world.
   const Point u = ocs.ToWorld({xScale * c, xScale * s, 0});
