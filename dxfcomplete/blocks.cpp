@@ -2,16 +2,17 @@
 #include "dxfcomplete/blocks.h"
 
 namespace dxfcomplete {
-namespace {
 
-// The marker's radius in block units: half the first attribute's height, so that it stands
-// as large as the labels beside it; a block of no attributes is marked a unit across.
+// Half the first attribute's height, so that the marker stands as large as the labels beside
+// it; a block of no attributes is marked a unit across.
 double MarkerRadius(const BlockUse& block) {
   if (!block.attributes.empty() && block.attributes.front().height > 0) {
     return block.attributes.front().height / 2;
   }
   return 0.5;
 }
+
+namespace {
 
 void WriteMarker(DxfWriter& dxf, double radius) {
   dxf.Group(0, "POINT");

@@ -1,11 +1,12 @@
 // The collecting pass, group by group: the section frame, and each entity's groups gathered
-// until the next entity begins.
+// until the next entity begins (measuring.cpp measures it then).
 #include "dxfcomplete/collector.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "dxfcomplete/outline.h"
 #include "textio/error.h"
 #include "textio/failure_detail.h"
 
@@ -19,6 +20,9 @@ Kind KindOf(std::string_view type) {
   if (type == "ARC") return Kind::kArc;
   if (type == "CIRCLE") return Kind::kCircle;
   if (type == "POLYLINE") return Kind::kPolyline;
+  if (type == "POINT") return Kind::kPoint;
+  if (type == "SOLID" || type == "TRACE") return Kind::kSolid;
+  if (type == "3DFACE") return Kind::kFace;
   if (type == "SEQEND") return Kind::kSeqend;
   if (type == "INSERT") return Kind::kInsert;
   if (type == "ATTRIB") return Kind::kAttrib;
@@ -66,12 +70,11 @@ void DefineAttribute(BlockUse& block, const Entity& attrib, const InsertPlace& i
 }  // namespace
 
 void Collector::BeginAt(const Group& group) {
-  Begin(group.value);
+  Begin(group.value, group.line);
   if (entity_.kind == Kind::kOther && IsLaterEntity(group.value)) {
     RefuseLaterRelease(group.line, "the entity " + textio::Printable(group.value));
   }
   entityOffset_ = group.offset;
-  entityLine_ = group.line;
   entityType_ = group.value;
   namesBefore_[0] = survey_.layers.Names().size();
   namesBefore_[1] = survey_.linetypes.Names().size();
@@ -83,6 +86,8 @@ void Collector::RefuseLaterRelease(std::int64_t line, const std::string& what) c
                " is of a DXF release later than R12; only R12 entities can be completed");
 }
 
+// The entity has not been measured yet: Finish measures it, so a dropped one never adds to
+// the extents, the markers or the polyline being drawn.
 void Collector::Drop() {
   inEntity_ = false;
   survey_.layers.Truncate(namesBefore_[0]);
@@ -90,13 +95,30 @@ void Collector::Drop() {
   survey_.styles.Truncate(namesBefore_[2]);
 }
 
-void Collector::Begin(std::string_view type) {
+void Collector::Begin(std::string_view type, std::int64_t line) {
   Finish();
   entity_.kind = KindOf(type);
+  entity_.line = line;
+  // An ATTRIB mostly stands at its INSERT's x: on the bench/dxfcomplete points, half of the x
+  // values are the one before.
+  const bool inserted = entity_.kind == Kind::kInsert || entity_.kind == Kind::kAttrib;
+  recentX_ = inserted ? &recent_[0] : nullptr;
+  // Back to 0 only the points the last entity gave: on the bench/dxfcomplete sheet, mostly
+  // vertices of one point, clearing all nine costs the pass a tenth.
+  for (unsigned given = entity_.points, index = 0; given != 0; given >>= 1, ++index) {
+    if (given & 1) {
+      entity_.coordinates[0][index] = entity_.coordinates[1][index] = 0;
+      entity_.coordinates[2][index] = 0;
+    }
+  }
   entity_.points = 0;
-  entity_.real40 = entity_.real50 = entity_.real51 = 0;
+  entity_.real40 = entity_.real44 = entity_.real45 = entity_.real50 = entity_.real51 = 0;
   entity_.real41 = entity_.real42 = 1;
-  entity_.followed = false;
+  entity_.given42 = false;
+  entity_.int70 = entity_.int71 = entity_.int72 = entity_.int73 = entity_.int74 = 0;
+  entity_.extrusion = {0, 0, 1};
+  entity_.extruded = entity_.paper = entity_.followed = false;
+  entity_.characters = 0;
   entity_.layer.assign(1, '0');
   entity_.style.clear();
   entity_.name.clear();
@@ -104,15 +126,25 @@ void Collector::Begin(std::string_view type) {
   inEntity_ = true;
 }
 
+void Collector::TakeReal(const Group& group, double& value, RecentReal* recent) {
+  if (recent != nullptr ? recent->Parse(group.value, value) : ParseReal(group.value, value)) {
+    return;
+  }
+  // A reader refuses the file, or reads a value it cannot draw: the extents would not hold.
+  std::string shown(group.value.substr(0, 40));
+  if (shown.size() < group.value.size()) shown += "...";
+  textio::Fail(name_ + " line " + std::to_string(group.line + 1) + ": group " +
+               std::to_string(group.code) + " holds \"" + shown +
+               "\", which is not a finite number");
+}
+
 void Collector::Take(const Group& group) {
   const int code = group.code;
   if (code >= 10 && code <= 38 && code % 10 <= 8) {
-    // Only the points that Finish adds to the extents are read.
-    if (entity_.kind == Kind::kPolyline || entity_.kind == Kind::kSeqend) return;
-    double value = 0;
-    if (!ParseReal(group.value, value)) return;  // a reader refuses it or reads it as 0
-    entity_.coordinates[code / 10 - 1][code % 10] = value;
-    if (code < 20) entity_.points |= 1u << (code % 10);
+    // A SEQEND's point, if any, draws nothing.
+    if (entity_.kind == Kind::kSeqend) return;
+    TakeReal(group, entity_.coordinates[code / 10 - 1][code % 10], code == 10 ? recentX_ : nullptr);
+    entity_.points |= 1u << (code % 10);
     return;
   }
   switch (code) {
@@ -142,84 +174,132 @@ void Collector::Take(const Group& group) {
           entity_.kind == Kind::kDimension) {
         (code == 2 ? entity_.name : entity_.value) = group.value;
       }
+      if (code == 1 && (entity_.kind == Kind::kText || entity_.kind == Kind::kAttrib)) {
+        entity_.characters = CountTextCharacters(group.value);
+      }
       break;
-    case 40:
-      ParseReal(group.value, entity_.real40);
-      break;
-    case 41:
-      ParseReal(group.value, entity_.real41);
-      break;
-    case 42:
-      ParseReal(group.value, entity_.real42);
-      break;
-    case 50:
-      ParseReal(group.value, entity_.real50);
-      break;
-    case 51:
-      ParseReal(group.value, entity_.real51);
-      break;
-    case 66: {
-      int flag = 0;
-      entity_.followed = ParseGroupCode(group.value, flag) && flag == 1;
-      break;
-    }
     default:
+      TakeShapeGroup(group);
       break;
   }
+}
+
+// The groups that size and place an entity's shape.
+void Collector::TakeShapeGroup(const Group& group) {
+  int* integer = nullptr;
+  switch (group.code) {
+    // Sizes and scales mostly repeat the entity's before: 80% of the bench/dxfcomplete sheet's
+    // text heights, nearly all of the points'.
+    case 40:
+      return TakeReal(group, entity_.real40, &recent_[1]);
+    case 41:
+      return TakeReal(group, entity_.real41, &recent_[2]);
+    case 42:
+      entity_.given42 = true;
+      return TakeReal(group, entity_.real42, &recent_[3]);
+    case 44:
+      return TakeReal(group, entity_.real44);
+    case 45:
+      return TakeReal(group, entity_.real45);
+    case 50:
+      return TakeReal(group, entity_.real50);
+    case 51:
+      return TakeReal(group, entity_.real51);
+    case 210:
+    case 220:
+    case 230:
+      entity_.extruded = true;
+      return TakeReal(group, group.code == 210   ? entity_.extrusion.x
+                             : group.code == 220 ? entity_.extrusion.y
+                                                 : entity_.extrusion.z);
+    case 66:
+    case 67: {
+      int flag = 0;
+      (group.code == 66 ? entity_.followed : entity_.paper) =
+          ParseGroupCode(group.value, flag) && flag == 1;
+      return;
+    }
+    case 70:
+      integer = &entity_.int70;
+      break;
+    case 71:
+      integer = &entity_.int71;
+      break;
+    case 72:
+      integer = &entity_.int72;
+      break;
+    case 73:
+      integer = &entity_.int73;
+      break;
+    case 74:
+      integer = &entity_.int74;
+      break;
+    default:
+      return;
+  }
+  if (!ParseGroupCode(group.value, *integer)) *integer = 0;
 }
 
 void Collector::Finish() {
   if (!inEntity_) return;
   inEntity_ = false;
-  Entity& e = entity_;
-  // Text is placed by its first point; the second is an alignment that may be left at 0.
-  const unsigned points =
-      e.kind == Kind::kText || e.kind == Kind::kAttrib ? e.points & 1 : e.points;
-  switch (e.kind) {
-    case Kind::kCircle:
-      return survey_.extents.AddCircle(e.At(0), e.real40);
-    case Kind::kArc:
-      return survey_.extents.AddArc(e.At(0), e.real40, e.real50, e.real51);
-    case Kind::kPolyline:  // its own point holds only its elevation
-      survey_.openSequenceLayer = e.layer;
-      return;
+  switch (entity_.kind) {
+    case Kind::kPolyline:
+      survey_.openSequenceLayer = entity_.layer;
+      break;
     case Kind::kSeqend:
       survey_.openSequenceLayer.reset();
-      return;
+      break;
     case Kind::kInsert:
       FinishInsert();
       break;
     case Kind::kAttrib:
-      FinishAttrib();
-      break;
+      // Measured first, so that an elevation it holds joins a box that has its point.
+      if (insert_.paper) entity_.paper = true;  // outside the drawing with its INSERT
+      Measure();
+      return FinishAttrib();
     case Kind::kDimension:  // its picture is a block of that name, which readers look for
-      if (!e.name.empty()) survey_.dimensionBlocks.Add(e.name);
+      if (!entity_.name.empty()) survey_.dimensionBlocks.Add(entity_.name);
       break;
     default:
       break;
   }
-  for (int index = 0; index < 9; ++index) {
-    if (points & (1u << index)) survey_.extents.Add(e.At(index));
+  Measure();
+}
+
+void Collector::End() {
+  Finish();
+  EndPolyline();
+  PlaceMarkers(true);
+  if (!survey_.extents.Finite()) {
+    textio::Fail(name_ + ": the entities reach beyond the numbers a drawing can hold");
   }
 }
 
 void Collector::FinishInsert() {
   const std::size_t count = survey_.blockNames.Names().size();
   insert_.block = survey_.blockNames.Add(entity_.name);
-  if (insert_.block == count) survey_.blocks.push_back({entity_.name, {}});
+  if (insert_.block == count) {
+    survey_.blocks.push_back({entity_.name, {}});
+    markers_.emplace_back();
+  }
   insert_.point = entity_.At(0);
   insert_.xScale = entity_.real41;
   insert_.yScale = entity_.real42;
   insert_.rotation = entity_.real50;
+  insert_.paper = entity_.paper;
   if (entity_.followed) survey_.openSequenceLayer = entity_.layer;
 }
 
 void Collector::FinishAttrib() {
-  if (!zTag_.empty() && EqualIgnoringCase(entity_.name, zTag_)) {
+  if (!zTag_.empty() && !entity_.paper && EqualIgnoringCase(entity_.name, zTag_)) {
     if (double z = 0; ParseReal(entity_.value, z)) survey_.extents.AddElevation(z);
   }
   if (survey_.blocks.empty()) return;  // an ATTRIB of no INSERT: a reader drops it
-  DefineAttribute(survey_.blocks[insert_.block], entity_, insert_);
+  BlockUse& block = survey_.blocks[insert_.block];
+  const bool first = block.attributes.empty();
+  DefineAttribute(block, entity_, insert_);
+  if (first && !block.attributes.empty()) PlaceMarkers();  // its radius is known now
 }
 
 bool Frame::TakeFrameGroup(const Group& group) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <new>
@@ -266,6 +267,39 @@ TEST(LineEnds, UnixInputGivesUnixOutput) {
   EXPECT_EQ(std::string::npos, out.find('\r'));
   EXPECT_NE(std::string::npos, out.find("  2\nENTITIES\n0\nPOINT\n8\nA\n"));
   EXPECT_TRUE(out.ends_with("  0\nENDSEC\n  0\nEOF\n"));
+}
+
+// Extents near the largest numbers: the header and the view hold numbers a reader reads back,
+// never inf, whether the width (across the origin) or the centre's sum (far out) overflows.
+TEST(Extents, NearTheLargestNumbersNoneIsInf) {
+  const struct {
+    const char* what;
+    const char *from, *to;
+  } cases[] = {{"across the origin", "-1.7e308", "1.7e308"}, {"far out", "1.6e308", "1.7e308"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir temp;
+    WriteFileBytes("in.dxf", std::string("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n") +
+                                 " 10\r\n" + c.from + "\r\n 20\r\n" + c.from + "\r\n 11\r\n" +
+                                 c.to + "\r\n 21\r\n" + c.to +
+                                 "\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+    ASSERT_EQ(0, RunWith({"in.dxf", "out.dxf"}).status);
+    const std::string text = ReadFileBytes("out.dxf");
+    const std::string head = text.substr(0, text.find("ENTITIES"));
+    std::istringstream lines(head);
+    std::string code, value;
+    int reals = 0;
+    while (std::getline(lines, code) && std::getline(lines, value)) {
+      const int number = std::stoi(code);
+      if (number < 10 || number > 59) continue;  // the reals: points, sizes, angles
+      ++reals;
+      char* end = nullptr;
+      const double read = std::strtod(value.c_str(), &end);
+      EXPECT_TRUE(std::isfinite(read) && *end == '\r') << code << " " << value;
+    }
+    EXPECT_GT(reals, 30);
+    EXPECT_NE(std::string::npos, head.find("$EXTMAX\r\n 10\r\n1.7e+308\r\n")) << head;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The elevations, INSERT by INSERT: its places held until its ATTRIB of the tag is found.
 #include "dxfcomplete/elevations.h"
 
+#include <algorithm>
+
 #include "dxfcomplete/names.h"
 #include "textio/failure_detail.h"
 
@@ -72,14 +74,80 @@ void Elevations::Release() {
                  "\" is not a number; its INSERT is left without Z\n";
   } else {
     const std::size_t first = value_.find_first_not_of(" \t");
-    values_.append(value_, first, value_.find_last_not_of(" \t") - first + 1);
-    const auto index = static_cast<std::uint32_t>(starts_.size() - 1);
-    starts_.push_back(static_cast<std::uint32_t>(values_.size()));
-    for (const Place& place : places_) splices_.push_back({place.at, place.replaced, index});
+    std::string_view value =
+        std::string_view(value_).substr(first, value_.find_last_not_of(" \t") - first + 1);
+    for (const Place& place : places_) {
+      splices_.Add(place.at, place.replaced, value);
+      value = {};
+    }
   }
   found_ = false;
   places_.clear();
   entities_ = 0;
+}
+
+// Each splice: (distance << 2 | replaces << 1 | new value), then the bytes replaced, then the
+// value's size and bytes, numbers by seven bits a byte, the last byte's top bit clear.
+void SpliceList::Add(std::uint64_t at, std::uint32_t replaced, std::string_view value) {
+  const bool newValue = !value.empty() || chunks_.empty();
+  Number((at - last_) << 2 | (replaced != 0 ? 2u : 0u) | (newValue ? 1u : 0u));
+  last_ = at;
+  if (replaced != 0) Number(replaced);
+  if (newValue) {
+    Number(value.size());
+    Bytes(value);
+  }
+}
+
+void SpliceList::Number(std::uint64_t number) {
+  char bytes[10];
+  std::size_t size = 0;
+  for (; number >= 0x80; number >>= 7) bytes[size++] = static_cast<char>(number | 0x80);
+  bytes[size++] = static_cast<char>(number);
+  Bytes({bytes, size});
+}
+
+void SpliceList::Bytes(std::string_view bytes) {
+  while (!bytes.empty()) {
+    if (chunks_.empty() || chunks_.back().size() == kChunk) chunks_.emplace_back().reserve(kChunk);
+    std::string& chunk = chunks_.back();
+    const std::size_t take = std::min(bytes.size(), kChunk - chunk.size());
+    chunk.append(bytes.substr(0, take));
+    bytes.remove_prefix(take);
+  }
+}
+
+unsigned char SpliceList::Cursor::Byte() {
+  if (at == list.chunks_[chunk].size()) {
+    ++chunk;
+    at = 0;
+  }
+  return static_cast<unsigned char>(list.chunks_[chunk][at++]);
+}
+
+std::uint64_t SpliceList::Cursor::Number() {
+  std::uint64_t number = 0;
+  for (int shift = 0;; shift += 7) {
+    const unsigned char byte = Byte();
+    number |= std::uint64_t{byte & 0x7Fu} << shift;
+    if (byte < 0x80) return number;
+  }
+}
+
+bool SpliceList::Cursor::Next(Splice& splice, std::string& value) {
+  if (chunk == list.chunks_.size() ||
+      (chunk + 1 == list.chunks_.size() && at == list.chunks_[chunk].size())) {
+    return false;
+  }
+  const std::uint64_t head = Number();
+  splice.at += head >> 2;
+  splice.replaced = head & 2 ? static_cast<std::uint32_t>(Number()) : 0;
+  if (head & 1) {
+    value.resize(Number());
+    for (char& byte : value) byte = static_cast<char>(Byte());
+    splice.value = value;
+  }
+  return true;
 }
 
 }  // namespace dxfcomplete

@@ -17,7 +17,40 @@ namespace dxfcomplete {
 struct Splice {
   std::uint64_t at = 0;
   std::uint32_t replaced = 0;  // 0: the group is added there
-  std::uint32_t value = 0;     // in Elevations::Value
+  std::string_view value;
+};
+
+// The splices in file order, packed so that memory grows by a few bytes a place, not by a
+// Splice: each is the distance from the one before and two flags in one variable-length
+// number, the bytes it replaces where it replaces any, and the value where it differs from the
+// one before (each INSERT's places share one). Stored in chunks of a fixed size, so that the
+// list never stands twice in memory while it grows.
+class SpliceList {
+ public:
+  // at is not before the last splice added; value empty: the last splice's.
+  void Add(std::uint64_t at, std::uint32_t replaced, std::string_view value);
+  // Calls take(const Splice&) for each splice in turn.
+  template <typename Take>
+  void ForEach(Take&& take) const {
+    Cursor cursor{*this};
+    Splice splice;
+    std::string value;
+    while (cursor.Next(splice, value)) take(splice);
+  }
+
+ private:
+  static constexpr std::size_t kChunk = 64 * 1024;
+  struct Cursor {
+    const SpliceList& list;
+    std::size_t chunk = 0, at = 0;
+    bool Next(Splice& splice, std::string& value);
+    std::uint64_t Number();
+    unsigned char Byte();
+  };
+  void Number(std::uint64_t number);
+  void Bytes(std::string_view bytes);
+  std::vector<std::string> chunks_;
+  std::uint64_t last_ = 0;
 };
 
 class Elevations {
@@ -29,11 +62,8 @@ class Elevations {
   // After the last group; drop: the entity being read is forgotten, a cut-off left it part-made.
   void Finish(bool drop);
 
-  const std::vector<Splice>& Splices() const { return splices_; }
-  // The elevation of a splice, its value text trimmed.
-  std::string_view Value(std::uint32_t index) const {
-    return std::string_view(values_).substr(starts_[index], starts_[index + 1] - starts_[index]);
-  }
+  // Each splice's value is its elevation's text, trimmed.
+  const SpliceList& Splices() const { return splices_; }
   // The warnings on values that are not numbers, each line ended; the count of INSERTs without
   // the tag.
   const std::string& Warnings() const { return warnings_; }
@@ -60,9 +90,7 @@ class Elevations {
   bool found_ = false;
   std::string value_;
   std::int64_t valueLine_ = 0;
-  std::vector<Splice> splices_;
-  std::string values_;
-  std::vector<std::uint32_t> starts_ = {0};
+  SpliceList splices_;
   std::string warnings_;
   int withoutTag_ = 0;
 };

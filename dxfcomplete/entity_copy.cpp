@@ -54,14 +54,14 @@ void WriteEntities(const std::string& path, const std::string& name, const Surve
   auto write = [&](std::string_view bytes) { dxf.Bytes(bytes); };
   const Elevations& elevations = survey.elevations;
   std::uint64_t from = survey.entitiesBegin;
-  for (const Splice& splice : elevations.Splices()) {
+  elevations.Splices().ForEach([&](const Splice& splice) {
     source.Copy(from, splice.at, write);
     dxf.Bytes(" 30");
     dxf.EndLine();
-    dxf.Bytes(elevations.Value(splice.value));
+    dxf.Bytes(splice.value);
     dxf.EndLine();
     from = splice.at + splice.replaced;
-  }
+  });
   source.Copy(from, survey.entitiesEnd, write);
   // The same size and time could hide a rewrite: the entities still end where they ended.
   std::string endsec;

@@ -96,7 +96,7 @@ Survey SurveyDrawing(const std::string& path, const std::string& name, std::stri
   } else if (tail == GroupReader::Tail::kNoValue) {
     reader.RefuseTail();
   }
-  collector.Finish();
+  collector.End();
   if (elevations) survey.elevations.Finish(false);
   frame.End();
   if (!frame.InEntities()) survey.openSequenceLayer.reset();  // the file's own end stands

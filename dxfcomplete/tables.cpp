@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "formats/builtin_tables.h"
@@ -23,35 +25,31 @@ void WriteViewport(DxfWriter& dxf, const Survey& survey) {
   constexpr double kAspect = 1.5;
   double height = std::max(high.y - low.y, (high.x - low.x) / kAspect) * 1.05;
   if (height <= 0) height = 1;
+  // Extents near the largest numbers: a view as large as a number can be, never inf.
+  if (!std::isfinite(height)) height = std::numeric_limits<double>::max();
+  auto middle = [](double a, double b) {
+    const double sum = (a + b) / 2;
+    return std::isfinite(sum) ? sum : a / 2 + b / 2;
+  };
+  // The *ACTIVE view, looking down on the plan; 0 stands for the centre (12, 22) and the
+  // height (40).
+  static constexpr std::pair<int, double> kReals[] = {
+      {10, 0}, {20, 0},       {11, 1},  {21, 1}, {12, 0}, {22, 0}, {13, 0}, {23, 0}, {14, 1},
+      {24, 1}, {15, 0},       {25, 0},  {16, 0}, {26, 0}, {36, 1}, {17, 0}, {27, 0}, {37, 0},
+      {40, 0}, {41, kAspect}, {42, 50}, {43, 0}, {44, 0}, {50, 0}, {51, 0}};
+  static constexpr std::pair<int, int> kIntegers[] = {{71, 0}, {72, 100}, {73, 1}, {74, 3},
+                                                      {75, 0}, {76, 0},   {77, 0}, {78, 0}};
   BeginTable(dxf, "VPORT", 1);
   dxf.Group(0, "VPORT");
   dxf.Group(2, "*ACTIVE");
   dxf.Integer(70, 0);
-  dxf.Real(10, 0);
-  dxf.Real(20, 0);
-  dxf.Real(11, 1);
-  dxf.Real(21, 1);
-  dxf.Real(12, (low.x + high.x) / 2);
-  dxf.Real(22, (low.y + high.y) / 2);
-  dxf.Real(13, 0);
-  dxf.Real(23, 0);
-  dxf.Real(14, 1);
-  dxf.Real(24, 1);
-  dxf.Real(15, 0);
-  dxf.Real(25, 0);
-  dxf.At(16, {0, 0, 1});  // looking down on the plan
-  dxf.At(17, {0, 0, 0});
-  dxf.Real(40, height);
-  dxf.Real(41, kAspect);
-  dxf.Real(42, 50);
-  dxf.Real(43, 0);
-  dxf.Real(44, 0);
-  dxf.Real(50, 0);
-  dxf.Real(51, 0);
-  for (const auto& [code, value] :
-       {std::pair{71, 0}, {72, 100}, {73, 1}, {74, 3}, {75, 0}, {76, 0}, {77, 0}, {78, 0}}) {
-    dxf.Integer(code, value);
+  for (const auto& [code, value] : kReals) {
+    dxf.Real(code, code == 12   ? middle(low.x, high.x)
+                   : code == 22 ? middle(low.y, high.y)
+                   : code == 40 ? height
+                                : value);
   }
+  for (const auto& [code, value] : kIntegers) dxf.Integer(code, value);
   dxf.Group(0, "ENDTAB");
 }
 
