@@ -18,16 +18,6 @@
 namespace dxfcomplete {
 namespace {
 
-// The path of an input by the programs' file-name rules; a name that reaches no file says
-// which name it was.
-std::string FindInput(const std::string& name) {
-  try {
-    return textio::ResolveFileName(name);
-  } catch (const textio::RuntimeError& error) {
-    textio::Fail("cannot read " + name + ": " + error.what());
-  }
-}
-
 // Both passes open INPUT anew: a pipe would be empty the second time and a FIFO would wait.
 void RefuseUnreadableTwice(const std::string& input, const std::string& inputName) {
   if (!textio::SnapshotOf(input, inputName).regular) {
@@ -36,13 +26,13 @@ void RefuseUnreadableTwice(const std::string& input, const std::string& inputNam
 }
 
 void Complete(const Options& options, std::ostream& warnings) {
-  const std::string input = FindInput(options.input);
+  const std::string input = textio::ResolveInputName(options.input);
   RefuseUnreadableTwice(input, options.input);
   textio::OutputSet outputs;
   outputs.AddInput(input, options.input);
   std::string layersPath;
   if (!options.layers.empty()) {
-    layersPath = FindInput(options.layers);
+    layersPath = textio::ResolveInputName(options.layers);
     outputs.AddInput(layersPath, options.layers);
   }
   // OUTPUT is checked before anything is read: a wrong one is said at once.

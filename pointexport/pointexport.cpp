@@ -19,14 +19,6 @@
 namespace pointexport {
 namespace {
 
-std::string FindInput(const std::string& name) {
-  try {
-    return textio::ResolveFileName(name);
-  } catch (const textio::RuntimeError& error) {
-    textio::Fail("cannot read " + name + ": " + error.what());
-  }
-}
-
 struct Totals {
   std::int64_t written = 0;
   std::int64_t skipped = 0;
@@ -108,13 +100,13 @@ std::string StalePrj(const Options& options, const SinkSettings& settings,
 }
 
 void ExportFile(const Options& options, std::ostream& err) {
-  const std::string input = FindInput(options.input);
+  const std::string input = textio::ResolveInputName(options.input);
   std::vector<std::string> reads = {input};
   textio::OutputSet outputs;
   outputs.AddInput(input, options.input);
   Descriptions descriptions;
   if (!options.dcLayer.empty()) {
-    reads.push_back(FindInput(options.dcLayer));
+    reads.push_back(textio::ResolveInputName(options.dcLayer));
     outputs.AddInput(reads.back(), options.dcLayer);
     descriptions = Descriptions::Load(reads.back(), options.dcLayer);
   }

@@ -54,6 +54,14 @@ std::string ResolveFileName(std::string_view name) {
   return resolved;
 }
 
+std::string ResolveInputName(const std::string& name) {
+  try {
+    return ResolveFileName(name);
+  } catch (const RuntimeError& error) {
+    Fail("cannot read " + name + ": " + error.what());
+  }
+}
+
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
   std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
   while (n < name.size()) {

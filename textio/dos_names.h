@@ -13,6 +13,10 @@ namespace textio {
 // number", a drive letter "Path not found", a NUL "Bad file name".
 std::string ResolveFileName(std::string_view name);
 
+// ResolveFileName for an input of our own commands, whose messages name what was typed: a name
+// that reaches no file is the run-time error "cannot read NAME: <reason>".
+std::string ResolveInputName(const std::string& name);
+
 // Whether the name fits the pattern, case-blind: "*" any run of characters, "?" any one.
 bool WildcardMatch(std::string_view pattern, std::string_view name);
 
