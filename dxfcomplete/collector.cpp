@@ -45,7 +45,11 @@ bool IsLaterEntity(std::string_view type) {
 
 // Adds to block the definition that attrib, of the INSERT at insert, gives its tag, unless the
 // block defines that tag already.
-void DefineAttribute(BlockUse& block, const Entity& attrib, const InsertPlace& insert) {
+void DefineAttribute(BlockUse& block, const Entity& attrib, InsertPlace& insert) {
+  // A block's INSERTs mostly carry its tags in one order: the tag at this ATTRIB's place is
+  // looked at first.
+  const std::size_t place = insert.attribs++;
+  if (place < block.attributes.size() && block.attributes[place].tag == attrib.name) return;
   for (const AttributeDefinition& known : block.attributes) {
     if (EqualIgnoringCase(known.tag, attrib.name)) return;
   }
@@ -288,6 +292,7 @@ void Collector::FinishInsert() {
   insert_.yScale = entity_.real42;
   insert_.rotation = entity_.real50;
   insert_.paper = entity_.paper;
+  insert_.attribs = 0;
   if (entity_.followed) survey_.openSequenceLayer = entity_.layer;
 }
 

@@ -66,6 +66,7 @@ struct InsertPlace {
   Point point;
   double xScale = 1, yScale = 1, rotation = 0;
   bool paper = false;
+  std::size_t attribs = 0;  // read after it
 };
 
 // The POLYLINE whose VERTEXes are being read.

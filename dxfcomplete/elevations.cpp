@@ -11,7 +11,7 @@ namespace dxfcomplete {
 Elevations::Elevations(std::string_view zTag, const std::string& name)
     : zTag_(UpperAscii(zTag)), name_(name) {}
 
-void Elevations::Take(const Group& group) {
+void Elevations::TakeGroup(const Group& group) {
   if (group.code == 0) {
     // An entity other than an ATTRIB ends an INSERT held with its ATTRIBs.
     if (group.value != "ATTRIB" || !holding_) {
@@ -90,24 +90,25 @@ void Elevations::Release() {
 // value's size and bytes, numbers by seven bits a byte, the last byte's top bit clear.
 void SpliceList::Add(std::uint64_t at, std::uint32_t replaced, std::string_view value) {
   const bool newValue = !value.empty() || chunks_.empty();
-  Number((at - last_) << 2 | (replaced != 0 ? 2u : 0u) | (newValue ? 1u : 0u));
-  last_ = at;
-  if (replaced != 0) Number(replaced);
-  if (newValue) {
-    Number(value.size());
-    Bytes(value);
-  }
-}
-
-void SpliceList::Number(std::uint64_t number) {
-  char bytes[10];
+  char numbers[30];  // three numbers of at most ten bytes, stored by one call
   std::size_t size = 0;
-  for (; number >= 0x80; number >>= 7) bytes[size++] = static_cast<char>(number | 0x80);
-  bytes[size++] = static_cast<char>(number);
-  Bytes({bytes, size});
+  auto number = [&](std::uint64_t n) {
+    for (; n >= 0x80; n >>= 7) numbers[size++] = static_cast<char>(n | 0x80);
+    numbers[size++] = static_cast<char>(n);
+  };
+  number((at - last_) << 2 | (replaced != 0 ? 2u : 0u) | (newValue ? 1u : 0u));
+  last_ = at;
+  if (replaced != 0) number(replaced);
+  if (newValue) number(value.size());
+  Bytes({numbers, size});
+  if (newValue) Bytes(value);
 }
 
 void SpliceList::Bytes(std::string_view bytes) {
+  if (!chunks_.empty() && chunks_.back().size() + bytes.size() <= kChunk) {
+    chunks_.back().append(bytes);
+    return;
+  }
   while (!bytes.empty()) {
     if (chunks_.empty() || chunks_.back().size() == kChunk) chunks_.emplace_back().reserve(kChunk);
     std::string& chunk = chunks_.back();

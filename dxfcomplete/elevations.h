@@ -47,7 +47,6 @@ class SpliceList {
     std::uint64_t Number();
     unsigned char Byte();
   };
-  void Number(std::uint64_t number);
   void Bytes(std::string_view bytes);
   std::vector<std::string> chunks_;
   std::uint64_t last_ = 0;
@@ -57,8 +56,12 @@ class Elevations {
  public:
   // name is how warnings name the input.
   Elevations(std::string_view zTag, const std::string& name);
-  // Every group of the entities, in turn.
-  void Take(const Group& group);
+  // Every group of the entities, in turn. Only groups 0, 1, 2, 20 and 30 say where elevations
+  // go: no call for the others.
+  void Take(const Group& group) {
+    constexpr std::uint32_t kTaken = 1u << 0 | 1u << 1 | 1u << 2 | 1u << 20 | 1u << 30;
+    if (static_cast<unsigned>(group.code) <= 30 && (kTaken >> group.code & 1)) TakeGroup(group);
+  }
   // After the last group; drop: the entity being read is forgotten, a cut-off left it part-made.
   void Finish(bool drop);
 
@@ -75,6 +78,7 @@ class Elevations {
     std::uint64_t at;
     std::uint32_t replaced;
   };
+  void TakeGroup(const Group& group);
   void FinishEntity();
   void Release();
   std::string zTag_;

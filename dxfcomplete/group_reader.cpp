@@ -84,6 +84,21 @@ bool ParsePlainDecimal(std::string_view text, double& value) {
 }  // namespace
 
 bool ParseGroupCodeText(std::string_view text, int& code) {
+  // Mostly a number right-aligned in a wider field ("  70", the "     0" of a flag): blanks,
+  // then at most nine digits, read by hand. On the bench/dxfcomplete points, a tenth of the
+  // survey's work was trimming and from_chars for them.
+  std::size_t at = 0;
+  while (at < text.size() && text[at] == ' ') ++at;
+  if (at < text.size() && text.size() - at <= 9) {
+    int value = 0;
+    for (; at < text.size() && static_cast<unsigned>(text[at] - '0') < 10; ++at) {
+      value = value * 10 + (text[at] - '0');
+    }
+    if (at == text.size()) {
+      code = value;
+      return true;
+    }
+  }
   text = TrimAround(text);
   if (text.empty()) return false;
   const char* const end = text.data() + text.size();
