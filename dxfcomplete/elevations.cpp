@@ -29,7 +29,7 @@ void Elevations::TakeGroup(const Group& group) {
   if (group.code == 30) {
     replacements_.push_back({group.offset, static_cast<std::uint32_t>(group.raw.size())});
   } else if (group.code == 20) {
-    additions_.push_back({end, 0});
+    places_.push_back({end, 0});
   } else if (entities_ > 1 && (group.code == 1 || group.code == 2)) {
     (group.code == 1 ? attribValue_ : attribTag_) = group.value;
     if (group.code == 1) attribValueLine_ = group.line + 1;
@@ -38,7 +38,7 @@ void Elevations::TakeGroup(const Group& group) {
 
 void Elevations::Finish(bool drop) {
   if (drop) {
-    additions_.clear();
+    places_.resize(entityPlaces_);
     replacements_.clear();
     attribTag_.clear();
     if (entities_ <= 1) holding_ = false;  // the INSERT itself is left out
@@ -50,10 +50,12 @@ void Elevations::Finish(bool drop) {
 // The entity just read: where its elevation goes, and, for the ATTRIB of the tag (its tag and
 // value may come in either order), its value.
 void Elevations::FinishEntity() {
-  const std::vector<Place>& places = replacements_.empty() ? additions_ : replacements_;
-  places_.insert(places_.end(), places.begin(), places.end());
-  additions_.clear();
-  replacements_.clear();
+  if (!replacements_.empty()) {
+    places_.resize(entityPlaces_);
+    places_.insert(places_.end(), replacements_.begin(), replacements_.end());
+    replacements_.clear();
+  }
+  entityPlaces_ = places_.size();
   if (entities_ > 1 && !found_ && EqualIgnoringCase(attribTag_, zTag_)) {
     found_ = true;
     value_ = attribValue_;
@@ -83,6 +85,7 @@ void Elevations::Release() {
   }
   found_ = false;
   places_.clear();
+  entityPlaces_ = 0;
   entities_ = 0;
 }
 

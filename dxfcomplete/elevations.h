@@ -83,12 +83,12 @@ class Elevations {
   void Release();
   std::string zTag_;
   const std::string& name_;
-  bool holding_ = false;       // inside an INSERT and its ATTRIBs
-  int entities_ = 0;           // of the INSERT held, itself the first
-  std::vector<Place> places_;  // of the entities before the one being read
-  // Of the entity being read: after each 20 group, and each 30 group; the 30 groups, when it
-  // has any, take the elevation in place of the additions.
-  std::vector<Place> additions_, replacements_;
+  bool holding_ = false;  // inside an INSERT and its ATTRIBs
+  int entities_ = 0;      // of the INSERT held, itself the first
+  // After each 20 group; from entityPlaces_ on, those of the entity being read, whose 30
+  // groups, when it has any, take the elevation in their place.
+  std::vector<Place> places_, replacements_;
+  std::size_t entityPlaces_ = 0;
   std::string attribTag_, attribValue_;  // of the ATTRIB being read
   std::int64_t attribValueLine_ = 0;
   bool found_ = false;
