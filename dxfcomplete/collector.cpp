@@ -9,6 +9,7 @@
 #include "dxfcomplete/outline.h"
 #include "textio/error.h"
 #include "textio/failure_detail.h"
+#include "textio/text_operations.h"
 
 namespace dxfcomplete {
 namespace {
@@ -51,7 +52,7 @@ void DefineAttribute(BlockUse& block, const Entity& attrib, InsertPlace& insert)
   const std::size_t place = insert.attribs++;
   if (place < block.attributes.size() && block.attributes[place].tag == attrib.name) return;
   for (const AttributeDefinition& known : block.attributes) {
-    if (EqualIgnoringCase(known.tag, attrib.name)) return;
+    if (textio::EqualIgnoringCase(known.tag, attrib.name)) return;
   }
   // Into block units: the offset from the insertion point turned back by the INSERT's rotation
   // and divided by its scale.
@@ -161,8 +162,8 @@ void Collector::Take(const Group& group) {
       survey_.layers.Add(group.value);
       break;
     case 6:
-      if (std::string_view name = group.value;
-          !EqualIgnoringCase(name, "BYLAYER") && !EqualIgnoringCase(name, "BYBLOCK")) {
+      if (std::string_view name = group.value; !textio::EqualIgnoringCase(name, "BYLAYER") &&
+                                               !textio::EqualIgnoringCase(name, "BYBLOCK")) {
         survey_.linetypes.Add(name);
       }
       break;
@@ -190,7 +191,6 @@ void Collector::Take(const Group& group) {
 
 // The groups that size and place an entity's shape.
 void Collector::TakeShapeGroup(const Group& group) {
-  int* integer = nullptr;
   switch (group.code) {
     // Sizes and scales mostly repeat the entity's before: 80% of the bench/dxfcomplete sheet's
     // text heights, nearly all of the points'.
@@ -224,24 +224,19 @@ void Collector::TakeShapeGroup(const Group& group) {
       return;
     }
     case 70:
-      integer = &entity_.int70;
-      break;
     case 71:
-      integer = &entity_.int71;
-      break;
     case 72:
-      integer = &entity_.int72;
-      break;
     case 73:
-      integer = &entity_.int73;
-      break;
-    case 74:
-      integer = &entity_.int74;
-      break;
+    case 74: {
+      int* const integers[] = {&entity_.int70, &entity_.int71, &entity_.int72, &entity_.int73,
+                               &entity_.int74};
+      int& integer = *integers[group.code - 70];
+      if (!ParseGroupCode(group.value, integer)) integer = 0;
+      return;
+    }
     default:
       return;
   }
-  if (!ParseGroupCode(group.value, *integer)) *integer = 0;
 }
 
 void Collector::Finish() {
@@ -297,7 +292,7 @@ void Collector::FinishInsert() {
 }
 
 void Collector::FinishAttrib() {
-  if (!zTag_.empty() && !entity_.paper && EqualIgnoringCase(entity_.name, zTag_)) {
+  if (!zTag_.empty() && !entity_.paper && textio::EqualIgnoringCase(entity_.name, zTag_)) {
     if (double z = 0; ParseReal(entity_.value, z)) survey_.extents.AddElevation(z);
   }
   if (survey_.blocks.empty()) return;  // an ATTRIB of no INSERT: a reader drops it
@@ -341,12 +336,11 @@ bool Frame::TakeFrameGroup(const Group& group) {
       return false;
     case State::kSectionName:
       if (group.code != 2) Refuse(group, "a SECTION without its name");
-      if (group.value == "HEADER" || group.value == "TABLES" || group.value == "BLOCKS") {
-        Refuse(group, "the file already holds a " + textio::Printable(group.value) +
-                          " section; dxfcomplete completes files that hold entities only");
-      }
       if (group.value != "ENTITIES") {
-        Refuse(group, "the file holds a " + textio::Printable(group.value) +
+        const bool made = group.value == "HEADER" || group.value == "TABLES" ||
+                          group.value == "BLOCKS";  // what completing would write
+        Refuse(group, std::string("the file ") + (made ? "already " : "") + "holds a " +
+                          textio::Printable(group.value) +
                           " section; dxfcomplete completes files that hold entities only");
       }
       if (sawEntities_) Refuse(group, "a second ENTITIES section");

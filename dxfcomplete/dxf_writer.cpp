@@ -5,7 +5,9 @@
 #include <string>
 
 namespace dxfcomplete {
+namespace {
 
+// The value to twelve significant digits, without trailing zeros ("-0" as "0").
 std::string RealText(double value) {
   // Twelve digits: what the reals of the header, the tables and the blocks need, without the
   // noise that their arithmetic leaves in the last digits of a shortest text.
@@ -15,13 +17,15 @@ std::string RealText(double value) {
   return std::string(text, result.ptr);
 }
 
-std::string DxfWriter::GroupText(int code, std::string_view value) const {
+}  // namespace
+
+void DxfWriter::Group(int code, std::string_view value) {
   std::string lines = std::to_string(code);
   if (lines.size() < 3) lines.insert(0, 3 - lines.size(), ' ');
   lines += lineEnd_;
   lines += value;
   lines += lineEnd_;
-  return lines;
+  file_.Write(lines);
 }
 
 void DxfWriter::Integer(int code, int value) { Group(code, std::to_string(value)); }

@@ -14,10 +14,7 @@ class DxfWriter {
  public:
   DxfWriter(textio::StagedFile& file, bool lineFeedOnly)
       : file_(file), lineEnd_(lineFeedOnly ? "\n" : "\r\n") {}
-  void Group(int code, std::string_view value) { file_.Write(GroupText(code, value)); }
-  // The two lines of a group as Group writes them.
-  std::string GroupText(int code, std::string_view value) const;
-  void Group(int code, const char* value) { Group(code, std::string_view(value)); }
+  void Group(int code, std::string_view value);
   void Integer(int code, int value);
   // The value to twelve significant digits.
   void Real(int code, double value);
@@ -30,8 +27,5 @@ class DxfWriter {
   textio::StagedFile& file_;
   std::string_view lineEnd_;
 };
-
-// The value to twelve significant digits, without trailing zeros ("-0" as "0").
-std::string RealText(double value);
 
 }  // namespace dxfcomplete

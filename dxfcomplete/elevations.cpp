@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
-#include "dxfcomplete/names.h"
 #include "textio/failure_detail.h"
+#include "textio/text_operations.h"
 
 namespace dxfcomplete {
 
 Elevations::Elevations(std::string_view zTag, const std::string& name)
-    : zTag_(UpperAscii(zTag)), name_(name) {}
+    : zTag_(textio::UpperCase(zTag)), name_(name) {}
 
 void Elevations::TakeGroup(const Group& group) {
   if (group.code == 0) {
@@ -56,7 +56,7 @@ void Elevations::FinishEntity() {
     replacements_.clear();
   }
   entityPlaces_ = places_.size();
-  if (entities_ > 1 && !found_ && EqualIgnoringCase(attribTag_, zTag_)) {
+  if (entities_ > 1 && !found_ && textio::EqualIgnoringCase(attribTag_, zTag_)) {
     found_ = true;
     value_ = attribValue_;
     valueLine_ = attribValueLine_;
@@ -75,9 +75,7 @@ void Elevations::Release() {
                  zTag_ + " value \"" + textio::Printable(value_) +
                  "\" is not a number; its INSERT is left without Z\n";
   } else {
-    const std::size_t first = value_.find_first_not_of(" \t");
-    std::string_view value =
-        std::string_view(value_).substr(first, value_.find_last_not_of(" \t") - first + 1);
+    std::string_view value = TrimAround(value_);
     for (const Place& place : places_) {
       splices_.Add(place.at, place.replaced, value);
       value = {};
@@ -87,6 +85,14 @@ void Elevations::Release() {
   places_.clear();
   entityPlaces_ = 0;
   entities_ = 0;
+}
+
+void Elevations::SayWarnings(std::ostream& warnings) const {
+  warnings << warnings_;
+  if (withoutTag_ == 0) return;
+  warnings << "dxfcomplete: " << withoutTag_ << " INSERT"
+           << (withoutTag_ == 1 ? " carries" : "s carry") << " no " << zTag_ << " attribute and "
+           << (withoutTag_ == 1 ? "is" : "are") << " left without Z\n";
 }
 
 // Each splice: (distance << 2 | replaces << 1 | new value), then the bytes replaced, then the

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,11 +68,8 @@ class Elevations {
 
   // Each splice's value is its elevation's text, trimmed.
   const SpliceList& Splices() const { return splices_; }
-  // The warnings on values that are not numbers, each line ended; the count of INSERTs without
-  // the tag.
-  const std::string& Warnings() const { return warnings_; }
-  int WithoutTag() const { return withoutTag_; }
-  const std::string& Tag() const { return zTag_; }
+  // The warnings on values that are not numbers, and on the INSERTs without the tag.
+  void SayWarnings(std::ostream& warnings) const;
 
  private:
   struct Place {

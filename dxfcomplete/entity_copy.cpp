@@ -70,12 +70,7 @@ void WriteEntities(const std::string& path, const std::string& name, const Surve
   if (endsec != survey.endsec) source.Changed();
   file.RequireUnchanged(survey.snapshot);
 
-  warnings << elevations.Warnings();
-  if (const int withoutTag = elevations.WithoutTag(); withoutTag > 0) {
-    warnings << "dxfcomplete: " << withoutTag << " INSERT"
-             << (withoutTag == 1 ? " carries" : "s carry") << " no " << elevations.Tag()
-             << " attribute and " << (withoutTag == 1 ? "is" : "are") << " left without Z\n";
-  }
+  elevations.SayWarnings(warnings);
   if (survey.openSequenceLayer) {
     dxf.Group(0, "SEQEND");
     dxf.Group(8, *survey.openSequenceLayer);

@@ -31,7 +31,6 @@ class Extents {
   void AddCircle(const Ocs& ocs, const Point& center, double radius);
   // The z range alone, for an elevation given apart from the point.
   void AddElevation(double z);
-  bool Empty() const { return empty_; }
   // Whether every bound is a finite number.
   bool Finite() const;
   // The corners; both the origin while nothing was added.

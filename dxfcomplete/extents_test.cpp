@@ -13,7 +13,6 @@ using dxfcomplete::Point;
 
 TEST(Extents, EmptyIsTheOrigin) {
   Extents extents;
-  EXPECT_TRUE(extents.Empty());
   ExpectBox(extents, 0, 0, 0, 0);
 }
 

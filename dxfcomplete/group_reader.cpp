@@ -35,15 +35,6 @@ constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// By hand: find_first_not_of tries each character against the set by a call, and the value
-// lines of flags ("     0") come here: on the bench/dxfcomplete points 5% of the survey's work.
-std::string_view TrimAround(std::string_view text) {
-  std::size_t first = 0, last = text.size();
-  while (first < last && (text[first] == ' ' || text[first] == '\t')) ++first;
-  while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
-  return text.substr(first, last - first);
-}
-
 // A plain decimal of at most 2^53 in its digits and 22 decimals, such as every coordinate
 // the programs write: its digits as a whole number, exact in a double, divided by an exact
 // power of ten, which rounds as from_chars does. false: from_chars must decide.
@@ -82,6 +73,13 @@ bool ParsePlainDecimal(std::string_view text, double& value) {
 }
 
 }  // namespace
+
+std::string_view TrimAround(std::string_view text) {
+  std::size_t first = 0, last = text.size();
+  while (first < last && (text[first] == ' ' || text[first] == '\t')) ++first;
+  while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
+  return text.substr(first, last - first);
+}
 
 bool ParseGroupCodeText(std::string_view text, int& code) {
   // Mostly a number right-aligned in a wider field ("  70", the "     0" of a flag): blanks,
@@ -185,11 +183,7 @@ void GroupReader::FailCode(std::string_view codeText, std::int64_t line) const {
 void GroupReader::RefuseTail() const {
   int code = 0;
   if (!ParseGroupCode(tailCode_, code)) FailCode(tailCode_, tailGroup_.line);
-  FailValue(tailGroup_.line);
-}
-
-void GroupReader::FailValue(std::int64_t line) const {
-  textio::Fail(name_ + " line " + std::to_string(line) +
+  textio::Fail(name_ + " line " + std::to_string(tailGroup_.line) +
                ": the file ends after a group code, without its value");
 }
 

@@ -54,8 +54,6 @@ class GroupReader {
   const Group& TailGroup() const { return tailGroup_; }
   // Whether the code line of that group is whole, its line end written.
   bool TailCodeWhole() const { return tailCodeWhole_; }
-  // The line of the code line of the group that the file's end cut.
-  std::int64_t TailLine() const { return tailGroup_.line; }
   // A code line left without its value where the file is not cut off: a run-time error, that
   // of a code that is not a number or of a file ending after a group code.
   [[noreturn]] void RefuseTail() const;
@@ -74,7 +72,6 @@ class GroupReader {
   std::size_t FindLineEndInNewData(std::size_t& from);
   void IndexLineFeeds();
   [[noreturn]] void FailCode(std::string_view codeText, std::int64_t line) const;
-  [[noreturn]] void FailValue(std::int64_t line) const;
   void Refill(std::size_t& keepFrom);
 
   textio::InputFile file_;
@@ -95,6 +92,9 @@ class GroupReader {
   std::string_view tailCode_;
   bool tailCodeWhole_ = false;
 };
+
+// The text without the blanks and tabs around it, which numbers in groups may have.
+std::string_view TrimAround(std::string_view text);
 
 // ParseGroupCode beyond its common case.
 bool ParseGroupCodeText(std::string_view text, int& code);

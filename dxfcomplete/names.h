@@ -8,14 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "textio/text_operations.h"
-
 namespace dxfcomplete {
-
-// The name in capitals (ASCII letters only), the form names are compared in.
-inline std::string UpperAscii(std::string_view text) { return textio::UpperCase(text); }
-// Whether the two are one name, letters compared without regard to case.
-using textio::EqualIgnoringCase;
 
 class NameList {
  public:

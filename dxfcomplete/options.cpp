@@ -9,6 +9,8 @@
 
 namespace dxfcomplete {
 
+namespace {
+
 const char kUsage[] =
     "Usage: dxfcomplete [--layers FILE] [--scale N] [--z-from TAG] INPUT OUTPUT\n"
     "       dxfcomplete -h | --help | --version\n"
@@ -25,6 +27,8 @@ const char kUsage[] =
     "                 ATTRIB TAG holds\n"
     "  -h, --help     this text\n"
     "  --version      the program's version\n";
+
+}  // namespace
 
 std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Options& options,
                                 std::ostream& out, std::ostream& err) {

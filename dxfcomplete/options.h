@@ -23,6 +23,4 @@ struct Options {
 std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Options& options,
                                 std::ostream& out, std::ostream& err);
 
-extern const char kUsage[];
-
 }  // namespace dxfcomplete

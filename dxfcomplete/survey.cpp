@@ -16,7 +16,7 @@ std::string Lines(std::int64_t first, std::int64_t last) {
 
 // The words for a last group that the file's end cut.
 std::string CutGroupWords(const GroupReader& reader) {
-  const std::int64_t line = reader.TailLine();
+  const std::int64_t line = reader.TailGroup().line;
   if (reader.CutTail() == GroupReader::Tail::kPartValue) {
     return Lines(line, line + 1) + " (a group code and part of its value)";
   }
@@ -74,7 +74,7 @@ Survey SurveyDrawing(const std::string& path, const std::string& name, std::stri
   const GroupReader::Tail tail = reader.CutTail();
   std::int64_t lastLine = reader.LinesRead();
   if (tail != GroupReader::Tail::kNone) {
-    lastLine = reader.TailLine() + (tail == GroupReader::Tail::kPartValue ? 1 : 0);
+    lastLine = reader.TailGroup().line + (tail == GroupReader::Tail::kPartValue ? 1 : 0);
   }
   const Group& cut = reader.TailGroup();
   const bool cutWhole = tail == GroupReader::Tail::kPartValue && cut.code == 0 &&

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "formats/builtin_tables.h"
+#include "textio/text_operations.h"
 
 namespace dxfcomplete {
 namespace {
@@ -67,15 +68,21 @@ void WriteLinetype(DxfWriter& dxf, std::string_view name, std::string_view descr
   for (double element : pattern) dxf.Real(49, element);
 }
 
-void WriteLinetypes(DxfWriter& dxf, const NameList& linetypes, std::ostream& warnings) {
-  std::vector<std::string> names = {"CONTINUOUS"};
-  for (const std::string& name : linetypes.Names()) {
-    if (UpperAscii(name) != "CONTINUOUS") names.push_back(name);
+// The table's standard entry, then the names but it.
+std::vector<std::string> AfterStandard(const std::string& standard, const NameList& names) {
+  std::vector<std::string> all = {standard};
+  for (const std::string& name : names.Names()) {
+    if (textio::UpperCase(name) != standard) all.push_back(name);
   }
+  return all;
+}
+
+void WriteLinetypes(DxfWriter& dxf, const NameList& linetypes, std::ostream& warnings) {
+  const std::vector<std::string> names = AfterStandard("CONTINUOUS", linetypes);
   BeginTable(dxf, "LTYPE", names.size());
   for (const std::string& name : names) {
     // The linetypes of sheetcvt's letters, CONTINUOUS among them, have their standard pattern.
-    if (const formats::Linetype* known = formats::LinetypeNamed(UpperAscii(name))) {
+    if (const formats::Linetype* known = formats::LinetypeNamed(textio::UpperCase(name))) {
       WriteLinetype(dxf, name, known->description, known->pattern);
     } else {
       warnings << "dxfcomplete: the linetype " << name
@@ -104,10 +111,7 @@ void WriteLayers(DxfWriter& dxf, const std::vector<LayerLine>& layers) {
 }
 
 void WriteStyles(DxfWriter& dxf, const NameList& styles) {
-  std::vector<std::string> names = {"STANDARD"};
-  for (const std::string& name : styles.Names()) {
-    if (UpperAscii(name) != "STANDARD") names.push_back(name);
-  }
+  const std::vector<std::string> names = AfterStandard("STANDARD", styles);
   BeginTable(dxf, "STYLE", names.size());
   for (const std::string& name : names) {
     dxf.Group(0, "STYLE");
