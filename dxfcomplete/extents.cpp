@@ -41,18 +41,12 @@ void Extents::AddElevation(double z) {
   max_.z = std::max(max_.z, z);
 }
 
-Point Extents::Min() const {
+Point Extents::Corner(const Point& corner, bool low) const {
   if (empty_) return {};
-  if (!points_) return {0, 0, min_.z};
-  if (!originFirst_) return min_;
-  return {std::min(0.0, min_.x), std::min(0.0, min_.y), min_.z};
-}
-
-Point Extents::Max() const {
-  if (empty_) return {};
-  if (!points_) return {0, 0, max_.z};
-  if (!originFirst_) return max_;
-  return {std::max(0.0, max_.x), std::max(0.0, max_.y), max_.z};
+  if (!points_) return {0, 0, corner.z};
+  if (!originFirst_) return corner;
+  auto withOrigin = [low](double v) { return low ? std::min(0.0, v) : std::max(0.0, v); };
+  return {withOrigin(corner.x), withOrigin(corner.y), corner.z};
 }
 
 Ocs Ocs::Of(const Point& extrusion) {

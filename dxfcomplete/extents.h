@@ -34,10 +34,11 @@ class Extents {
   // Whether every bound is a finite number.
   bool Finite() const;
   // The corners; both the origin while nothing was added.
-  Point Min() const;
-  Point Max() const;
+  Point Min() const { return Corner(min_, true); }
+  Point Max() const { return Corner(max_, false); }
 
  private:
+  Point Corner(const Point& corner, bool low) const;
   bool empty_ = true;
   // An elevation added first stands at the origin, so that x and y start from 0.
   bool originFirst_ = false;

@@ -182,7 +182,7 @@ void GroupReader::FailCode(std::string_view codeText, std::int64_t line) const {
 
 void GroupReader::RefuseTail() const {
   int code = 0;
-  if (!ParseGroupCode(tailCode_, code)) FailCode(tailCode_, tailGroup_.line);
+  if (!ParseGroupCode(tailGroup_.value, code)) FailCode(tailGroup_.value, tailGroup_.line);
   textio::Fail(name_ + " line " + std::to_string(tailGroup_.line) +
                ": the file ends after a group code, without its value");
 }

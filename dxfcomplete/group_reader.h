@@ -51,6 +51,8 @@ class GroupReader {
     tail_ = Tail::kNone;
     return tailGroup_;
   }
+  // The group that the file's end cut; without its value line, its code line as its value and
+  // its code -1 where that is not a number.
   const Group& TailGroup() const { return tailGroup_; }
   // Whether the code line of that group is whole, its line end written.
   bool TailCodeWhole() const { return tailCodeWhole_; }
@@ -89,7 +91,6 @@ class GroupReader {
   std::int64_t line_ = 0;
   Tail tail_ = Tail::kNone;
   Group tailGroup_;
-  std::string_view tailCode_;
   bool tailCodeWhole_ = false;
 };
 
@@ -169,9 +170,9 @@ inline bool GroupReader::Next(Group& group) {
   group.offset = bufferOffset_ + start;
   if (valueBegin == end_ && atFileEnd_) {
     tail_ = Tail::kNoValue;
-    tailCode_ = codeText;
     tailCodeWhole_ = codeEnd < end_;
     tailGroup_ = group;
+    tailGroup_.value = codeText;
     if (!ParseGroupCode(codeText, tailGroup_.code)) tailGroup_.code = -1;
     begin_ = end_;
     return false;
