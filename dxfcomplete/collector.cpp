@@ -178,6 +178,7 @@ void Collector::Take(const Group& group) {
       if (entity_.kind == Kind::kInsert || entity_.kind == Kind::kAttrib ||
           entity_.kind == Kind::kDimension) {
         (code == 2 ? entity_.name : entity_.value) = group.value;
+        if (code == 1 && entity_.kind == Kind::kAttrib) entity_.valueLine = group.line + 1;
       }
       if (code == 1 && (entity_.kind == Kind::kText || entity_.kind == Kind::kAttrib)) {
         entity_.characters = CountTextCharacters(group.value);
@@ -292,6 +293,7 @@ void Collector::FinishInsert() {
 }
 
 void Collector::FinishAttrib() {
+  if (!zTag_.empty()) survey_.elevations.TakeAttrib(entity_.name, entity_.value, entity_.valueLine);
   if (!zTag_.empty() && !entity_.paper && textio::EqualIgnoringCase(entity_.name, zTag_)) {
     if (double z = 0; ParseReal(entity_.value, z)) survey_.extents.AddElevation(z);
   }

@@ -50,9 +50,10 @@ struct Entity {
   std::size_t characters = 0;  // of a TEXT's value, as drawn
   std::int64_t line = 0;       // of its group 0
   std::string layer = "0";
-  std::string name;   // 2: the block an INSERT names, the tag of an ATTRIB
-  std::string value;  // 1: an ATTRIB's value
-  std::string style;  // 7
+  std::string name;            // 2: the block an INSERT names, the tag of an ATTRIB
+  std::string value;           // 1: an ATTRIB's value
+  std::int64_t valueLine = 0;  // of an ATTRIB's last value (kept from the one before: none)
+  std::string style;           // 7
 
   Point At(int index) const {
     return {coordinates[0][index], coordinates[1][index], coordinates[2][index]};

@@ -30,9 +30,6 @@ void Elevations::TakeGroup(const Group& group) {
     replacements_.push_back({group.offset, static_cast<std::uint32_t>(group.raw.size())});
   } else if (group.code == 20) {
     places_.push_back({end, 0});
-  } else if (entities_ > 1 && (group.code == 1 || group.code == 2)) {
-    (group.code == 1 ? attribValue_ : attribTag_) = group.value;
-    if (group.code == 1) attribValueLine_ = group.line + 1;
   }
 }
 
@@ -40,15 +37,20 @@ void Elevations::Finish(bool drop) {
   if (drop) {
     places_.resize(entityPlaces_);
     replacements_.clear();
-    attribTag_.clear();
     if (entities_ <= 1) holding_ = false;  // the INSERT itself is left out
   }
   if (holding_) Release();
   holding_ = false;
 }
 
-// The entity just read: where its elevation goes, and, for the ATTRIB of the tag (its tag and
-// value may come in either order), its value.
+void Elevations::TakeAttrib(std::string_view tag, std::string_view value, std::int64_t line) {
+  if (!holding_ || entities_ < 2 || found_ || !textio::EqualIgnoringCase(tag, zTag_)) return;
+  found_ = true;
+  value_ = value;
+  valueLine_ = line;
+}
+
+// The entity just read: where its elevation goes.
 void Elevations::FinishEntity() {
   if (!replacements_.empty()) {
     places_.resize(entityPlaces_);
@@ -56,13 +58,6 @@ void Elevations::FinishEntity() {
     replacements_.clear();
   }
   entityPlaces_ = places_.size();
-  if (entities_ > 1 && !found_ && textio::EqualIgnoringCase(attribTag_, zTag_)) {
-    found_ = true;
-    value_ = attribValue_;
-    valueLine_ = attribValueLine_;
-  }
-  attribTag_.clear();
-  attribValue_.clear();
 }
 
 void Elevations::Release() {

@@ -57,12 +57,13 @@ class Elevations {
  public:
   // name is how warnings name the input.
   Elevations(std::string_view zTag, const std::string& name);
-  // Every group of the entities, in turn. Only groups 0, 1, 2, 20 and 30 say where elevations
-  // go: no call for the others.
+  // Every group of the entities, in turn. Only groups 0, 20 and 30 say where elevations go:
+  // no call for the others.
   void Take(const Group& group) {
-    constexpr std::uint32_t kTaken = 1u << 0 | 1u << 1 | 1u << 2 | 1u << 20 | 1u << 30;
-    if (static_cast<unsigned>(group.code) <= 30 && (kTaken >> group.code & 1)) TakeGroup(group);
+    if (group.code == 0 || group.code == 20 || group.code == 30) TakeGroup(group);
   }
+  // Each whole ATTRIB, before the group that ends it: its tag, value and the value's line.
+  void TakeAttrib(std::string_view tag, std::string_view value, std::int64_t line);
   // After the last group; drop: the entity being read is forgotten, a cut-off left it part-made.
   void Finish(bool drop);
 
@@ -87,8 +88,6 @@ class Elevations {
   // groups, when it has any, take the elevation in their place.
   std::vector<Place> places_, replacements_;
   std::size_t entityPlaces_ = 0;
-  std::string attribTag_, attribValue_;  // of the ATTRIB being read
-  std::int64_t attribValueLine_ = 0;
   bool found_ = false;
   std::string value_;
   std::int64_t valueLine_ = 0;
