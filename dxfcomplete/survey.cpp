@@ -2,6 +2,8 @@
 // what a file's end says of it: cut off inside its entities or after them, or going on after EOF.
 #include "dxfcomplete/survey.h"
 
+#include <type_traits>
+
 #include "dxfcomplete/collector.h"
 #include "dxfcomplete/group_reader.h"
 
@@ -62,15 +64,20 @@ Survey SurveyDrawing(const std::string& path, const std::string& name, std::stri
   Collector collector(survey, zTag, name);
   const bool elevations = !zTag.empty();
   std::uint64_t fileEnd = 0;
-  auto visit = [&](const Group& group) {
+  auto visit = [&](const Group& group, auto withElevations) {
     fileEnd = group.offset + group.raw.size();
     if (frame.Take(group)) {
       collector.Collect(group);
-      if (elevations) survey.elevations.Take(group);
+      if (withElevations) survey.elevations.Take(group);
     }
     return !frame.Done();  // what follows EOF is no part of the drawing
   };
-  reader.ForEach(visit);
+  // A loop of each kind, so that a run without elevations tests for them in none of its groups.
+  if (elevations) {
+    reader.ForEach([&](const Group& group) { return visit(group, std::true_type{}); });
+  } else {
+    reader.ForEach([&](const Group& group) { return visit(group, std::false_type{}); });
+  }
   const GroupReader::Tail tail = reader.CutTail();
   std::int64_t lastLine = reader.LinesRead();
   if (tail != GroupReader::Tail::kNone) {
@@ -83,7 +90,7 @@ Survey SurveyDrawing(const std::string& path, const std::string& name, std::stri
                                   !frame.AfterEntities());
   // A last line without its line end that reads as the entities' ENDSEC or the file's EOF
   // ends them; outside the entities a file's last line may lack its line end.
-  if (taken) visit(reader.TakeTail());
+  if (taken) visit(reader.TakeTail(), elevations);
   if (frame.InEntities()) {
     EndInsideEntities(reader, collector, survey, name, lastLine);
   } else if (frame.AfterEntities()) {
