@@ -3,7 +3,6 @@
 #include "archivecvt/archivecvt.h"
 
 #include <map>
-#include <new>
 #include <optional>
 
 #include "archivecvt/commit.h"
@@ -15,6 +14,7 @@
 #include "archivecvt/system_files.h"
 #include "archivecvt/system_processes.h"
 #include "archivecvt/walk.h"
+#include "cli/command.h"
 
 namespace archivecvt {
 
@@ -170,22 +170,18 @@ int Convert(const Options& options, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-  try {
-    Options options;
-    if (const std::optional<int> status = ParseOptions(arguments, options, out, err)) {
-      return *status;
+  return cli::ReportFailures("archivecvt", err, [&] {
+    try {
+      Options options;
+      if (const std::optional<int> status = ParseOptions(arguments, options, out, err)) {
+        return *status;
+      }
+      return Convert(options, out, err);
+    } catch (const UsageError& error) {
+      err << "archivecvt: " << error.what() << " (archivecvt --help shows the usage)\n";
+      return 2;
     }
-    return Convert(options, out, err);
-  } catch (const UsageError& error) {
-    err << "archivecvt: " << error.what() << " (archivecvt --help shows the usage)\n";
-    return 2;
-  } catch (const Error& error) {
-    err << "archivecvt: " << error.what() << '\n';
-    return 1;
-  } catch (const std::bad_alloc&) {
-    err << "archivecvt: out of memory\n";
-    return 1;
-  }
+  });
 }
 
 }  // namespace archivecvt

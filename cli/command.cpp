@@ -2,6 +2,8 @@
 // hand to fit 80 columns, and a misuse names the program as every message of ours does.
 #include "cli/command.h"
 
+#include <new>
+
 namespace cli {
 namespace {
 
@@ -40,5 +42,16 @@ std::optional<int> Parse(CLI::App& app, const std::vector<std::string>& argument
 }
 
 void Misuse(const std::string& what) { throw MisuseError(what); }
+
+int ReportFailures(std::string_view program, std::ostream& err, const std::function<int()>& body) {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    err << program << ": out of memory\n";
+  } catch (const std::exception& error) {
+    err << program << ": " << error.what() << "\n";
+  }
+  return 1;
+}
 
 }  // namespace cli

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -25,5 +26,10 @@ std::optional<int> Parse(CLI::App& app, const std::vector<std::string>& argument
 // A misuse that CLI11 does not see (a value out of range, a count of names), from a callback of
 // the app that Parse parses.
 [[noreturn]] void Misuse(const std::string& what);
+
+// The top level of a command's run: body's result is the exit status. A failure that it throws
+// ends the run with status 1 and "PROG: <what>" on err, running out of memory said as such; by
+// then the unwinding has removed the run's temporary files.
+int ReportFailures(std::string_view program, std::ostream& err, const std::function<int()>& body);
 
 }  // namespace cli

@@ -1,8 +1,7 @@
 // The flow of dxfcomplete, phase by phase.
 #include "dxfcomplete/dxfcomplete.h"
 
-#include <new>
-
+#include "cli/command.h"
 #include "dxfcomplete/blocks.h"
 #include "dxfcomplete/dxf_writer.h"
 #include "dxfcomplete/entity_copy.h"
@@ -54,24 +53,14 @@ void Complete(const Options& options, std::ostream& warnings) {
 }  // namespace
 
 int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-  try {
+  return cli::ReportFailures("dxfcomplete", err, [&] {
     Options options;
     if (const std::optional<int> status = ParseOptions(arguments, options, out, err)) {
       return *status;
     }
     Complete(options, err);
     return 0;
-  } catch (const textio::RuntimeError& error) {
-    err << "dxfcomplete: " << error.what() << "\n";
-    return 1;
-  } catch (const std::bad_alloc&) {
-    // Caught, so the unwinding removes the temporary file beside OUTPUT.
-    err << "dxfcomplete: out of memory\n";
-    return 1;
-  } catch (const std::exception& error) {
-    err << "dxfcomplete: " << error.what() << "\n";
-    return 1;
-  }
+  });
 }
 
 }  // namespace dxfcomplete

@@ -2,10 +2,10 @@
 #include "pointexport/pointexport.h"
 
 #include <filesystem>
-#include <new>
 #include <optional>
 #include <set>
 
+#include "cli/command.h"
 #include "pointexport/gdal_sink.h"
 #include "pointexport/landxml_sink.h"
 #include "pointexport/options.h"
@@ -158,18 +158,10 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
   PrepareSqliteForThreads();
   Options options;
   if (const std::optional<int> status = ParseOptions(arguments, options, out, err)) return *status;
-  try {
+  return cli::ReportFailures("pointexport", err, [&] {
     ExportFile(options, err);
     return 0;
-  } catch (const textio::RuntimeError& error) {
-    err << "pointexport: " << error.what() << "\n";
-  } catch (const std::bad_alloc&) {
-    // Caught, so the unwinding removes the temporary files beside OUTPUT.
-    err << "pointexport: out of memory\n";
-  } catch (const std::exception& error) {
-    err << "pointexport: " << error.what() << "\n";
-  }
-  return 1;
+  });
 }
 
 }  // namespace pointexport
