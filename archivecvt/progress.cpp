@@ -82,8 +82,9 @@ void Progress::Summary(const std::vector<const Row*>& failed, int stopSignal) {
   if (stopSignal == 0 && done_ == unchanged_) {
     out_ << "Nothing to convert: all " << total_ << " files are as the manifest has them.\n";
   }
+  // Two lines, so that a terminal of 80 columns never breaks them.
   char seconds[96];
-  std::snprintf(seconds, sizeof seconds, "%.1f s (CPU: archivecvt %.2f s, its programs %.2f s)",
+  std::snprintf(seconds, sizeof seconds, "%.1f s\n  (CPU: archivecvt %.2f s, its programs %.2f s)",
                 elapsed, OwnCpuSeconds(), ChildrenCpuSeconds());
   out_ << converted_ << " converted, " << failed.size() << " failed, " << skipped_ << " skipped, "
        << unchanged_ << " unchanged, in " << seconds << '\n';
