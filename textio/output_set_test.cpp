@@ -122,6 +122,23 @@ TEST(OutputSet, AReplacedFileKeepsItsLinksAndPermissions) {
             FileNames("."));
 }
 
+// A file that another user owns keeps its owner: it is written in place, as the run (here
+// root, who may) could not give a new file that owner back in every case.
+TEST(OutputSet, AReplacedFileKeepsItsOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a file another owner";
+  TempDir dir;
+  WriteFileBytes("in.txt", "input");
+  WriteFileBytes("out.txt", "old");
+  ASSERT_EQ(0, chown("out.txt", 12345, 23456));
+  WriteOne("out.txt");
+  struct stat after {};
+  ASSERT_EQ(0, stat("out.txt", &after));
+  EXPECT_EQ(12345u, after.st_uid);
+  EXPECT_EQ(23456u, after.st_gid);
+  EXPECT_EQ("new", ReadFileBytes("out.txt"));
+  EXPECT_EQ((std::vector<std::string>{"in.txt", "out.txt"}), FileNames("."));
+}
+
 // A Shapefile's files share one temporary stem, so a library that writes the .shp by name makes
 // its side files under the set's other names; a failure before the commit removes them all.
 TEST(OutputSet, ASetSharesItsStemAndAFailureRemovesEveryFile) {
