@@ -1,5 +1,5 @@
-// The collecting pass, group by group: the section frame, and each entity's groups gathered
-// until the next entity begins (measuring.cpp measures it then).
+// The entities, group by group: each entity's groups gathered until the next entity begins
+// (measuring.cpp measures it then), and the places of the elevations.
 #include "dxfcomplete/collector.h"
 
 #include <algorithm>
@@ -74,16 +74,41 @@ void DefineAttribute(BlockUse& block, const Entity& attrib, InsertPlace& insert)
 
 }  // namespace
 
+Collector::Collector(Survey& survey, std::string_view zTag, const std::string& name)
+    : survey_(survey), zTag_(textio::UpperCase(zTag)), name_(name) {}
+
 void Collector::BeginAt(const Group& group) {
-  Begin(group.value, group.line);
-  if (entity_.kind == Kind::kOther && IsLaterEntity(group.value)) {
+  FinishEntity();
+  Entity& e = entity_;
+  e.kind = KindOf(group.value);
+  if (e.kind == Kind::kOther && IsLaterEntity(group.value)) {
     RefuseLaterRelease(group.line, "the entity " + textio::Printable(group.value));
   }
-  entityOffset_ = group.offset;
-  entityType_ = group.value;
+  e.line = group.line;
+  e.offset = group.offset;
+  e.type = group.value;
+  // Back to 0 only the points the last entity gave: on the bench/dxfcomplete sheet, mostly
+  // vertices of one point, clearing all nine costs the pass a tenth.
+  for (unsigned given = e.points, index = 0; given != 0; given >>= 1, ++index) {
+    if (given & 1) e.coordinates[0][index] = e.coordinates[1][index] = e.coordinates[2][index] = 0;
+  }
+  e.points = 0;
+  e.real40 = e.real44 = e.real45 = e.real50 = e.real51 = 0;
+  e.real41 = e.real42 = 1;
+  e.given42 = false;
+  e.int70 = e.int71 = e.int72 = e.int73 = e.int74 = 0;
+  e.extrusion = {0, 0, 1};
+  e.extruded = e.paper = e.followed = false;
+  e.characters = 0;
+  e.layer.assign(1, '0');
+  e.style.clear();
+  e.name.clear();
+  e.value.clear();
+  inEntity_ = true;
   namesBefore_[0] = survey_.layers.Names().size();
   namesBefore_[1] = survey_.linetypes.Names().size();
   namesBefore_[2] = survey_.styles.Names().size();
+  if (!zTag_.empty()) HoldAt(group.value);
 }
 
 void Collector::RefuseLaterRelease(std::int64_t line, const std::string& what) const {
@@ -91,50 +116,8 @@ void Collector::RefuseLaterRelease(std::int64_t line, const std::string& what) c
                " is of a DXF release later than R12; only R12 entities can be completed");
 }
 
-// The entity has not been measured yet: Finish measures it, so a dropped one never adds to
-// the extents, the markers or the polyline being drawn.
-void Collector::Drop() {
-  inEntity_ = false;
-  survey_.layers.Truncate(namesBefore_[0]);
-  survey_.linetypes.Truncate(namesBefore_[1]);
-  survey_.styles.Truncate(namesBefore_[2]);
-}
-
-void Collector::Begin(std::string_view type, std::int64_t line) {
-  Finish();
-  entity_.kind = KindOf(type);
-  entity_.line = line;
-  // An ATTRIB mostly stands at its INSERT's x: on the bench/dxfcomplete points, half of the x
-  // values are the one before.
-  const bool inserted = entity_.kind == Kind::kInsert || entity_.kind == Kind::kAttrib;
-  recentX_ = inserted ? &recent_[0] : nullptr;
-  // Back to 0 only the points the last entity gave: on the bench/dxfcomplete sheet, mostly
-  // vertices of one point, clearing all nine costs the pass a tenth.
-  for (unsigned given = entity_.points, index = 0; given != 0; given >>= 1, ++index) {
-    if (given & 1) {
-      entity_.coordinates[0][index] = entity_.coordinates[1][index] = 0;
-      entity_.coordinates[2][index] = 0;
-    }
-  }
-  entity_.points = 0;
-  entity_.real40 = entity_.real44 = entity_.real45 = entity_.real50 = entity_.real51 = 0;
-  entity_.real41 = entity_.real42 = 1;
-  entity_.given42 = false;
-  entity_.int70 = entity_.int71 = entity_.int72 = entity_.int73 = entity_.int74 = 0;
-  entity_.extrusion = {0, 0, 1};
-  entity_.extruded = entity_.paper = entity_.followed = false;
-  entity_.characters = 0;
-  entity_.layer.assign(1, '0');
-  entity_.style.clear();
-  entity_.name.clear();
-  entity_.value.clear();
-  inEntity_ = true;
-}
-
-void Collector::TakeReal(const Group& group, double& value, RecentReal* recent) {
-  if (recent != nullptr ? recent->Parse(group.value, value) : ParseReal(group.value, value)) {
-    return;
-  }
+void Collector::TakeReal(const Group& group, double& value) {
+  if (ParseReal(group.value, value)) return;
   // A reader refuses the file, or reads a value it cannot draw: the extents would not hold.
   std::string shown(group.value.substr(0, 40));
   if (shown.size() < group.value.size()) shown += "...";
@@ -146,9 +129,10 @@ void Collector::TakeReal(const Group& group, double& value, RecentReal* recent) 
 void Collector::Take(const Group& group) {
   const int code = group.code;
   if (code >= 10 && code <= 38 && code % 10 <= 8) {
+    if (held_.holding && (code == 20 || code == 30)) PlaceAt(group);
     // A SEQEND's point, if any, draws nothing.
     if (entity_.kind == Kind::kSeqend) return;
-    TakeReal(group, entity_.coordinates[code / 10 - 1][code % 10], code == 10 ? recentX_ : nullptr);
+    TakeReal(group, entity_.coordinates[code / 10 - 1][code % 10]);
     entity_.points |= 1u << (code % 10);
     return;
   }
@@ -193,15 +177,13 @@ void Collector::Take(const Group& group) {
 // The groups that size and place an entity's shape.
 void Collector::TakeShapeGroup(const Group& group) {
   switch (group.code) {
-    // Sizes and scales mostly repeat the entity's before: 80% of the bench/dxfcomplete sheet's
-    // text heights, nearly all of the points'.
     case 40:
-      return TakeReal(group, entity_.real40, &recent_[1]);
+      return TakeReal(group, entity_.real40);
     case 41:
-      return TakeReal(group, entity_.real41, &recent_[2]);
+      return TakeReal(group, entity_.real41);
     case 42:
       entity_.given42 = true;
-      return TakeReal(group, entity_.real42, &recent_[3]);
+      return TakeReal(group, entity_.real42);
     case 44:
       return TakeReal(group, entity_.real44);
     case 45:
@@ -240,7 +222,7 @@ void Collector::TakeShapeGroup(const Group& group) {
   }
 }
 
-void Collector::Finish() {
+void Collector::FinishEntity() {
   if (!inEntity_) return;
   inEntity_ = false;
   switch (entity_.kind) {
@@ -267,12 +249,36 @@ void Collector::Finish() {
   Measure();
 }
 
+// The entity has not been measured yet: a dropped one never adds to the extents, the markers
+// or the polyline being drawn.
+void Collector::Finish(bool drop) {
+  if (!drop) {
+    FinishEntity();
+  } else if (inEntity_) {
+    inEntity_ = false;
+    survey_.layers.Truncate(namesBefore_[0]);
+    survey_.linetypes.Truncate(namesBefore_[1]);
+    survey_.styles.Truncate(namesBefore_[2]);
+    held_.places.resize(held_.entityPlaces);
+    held_.replacements.clear();
+    if (held_.entities <= 1) held_.holding = false;  // the INSERT itself is left out
+  }
+  if (held_.holding) ReleaseHeld();
+  held_.holding = false;
+}
+
 void Collector::End() {
   Finish();
   EndPolyline();
   PlaceMarkers(true);
   if (!survey_.extents.Finite()) {
     textio::Fail(name_ + ": the entities reach beyond the numbers a drawing can hold");
+  }
+  if (withoutTag_ > 0) {
+    survey_.elevationWarnings += "dxfcomplete: " + std::to_string(withoutTag_) + " INSERT" +
+                                 (withoutTag_ == 1 ? " carries" : "s carry") + " no " + zTag_ +
+                                 " attribute and " + (withoutTag_ == 1 ? "is" : "are") +
+                                 " left without Z\n";
   }
 }
 
@@ -293,9 +299,16 @@ void Collector::FinishInsert() {
 }
 
 void Collector::FinishAttrib() {
-  if (!zTag_.empty()) survey_.elevations.TakeAttrib(entity_.name, entity_.value, entity_.valueLine);
-  if (!zTag_.empty() && !entity_.paper && textio::EqualIgnoringCase(entity_.name, zTag_)) {
-    if (double z = 0; ParseReal(entity_.value, z)) survey_.extents.AddElevation(z);
+  if (!zTag_.empty() && textio::EqualIgnoringCase(entity_.name, zTag_)) {
+    // The first ATTRIB of the tag after its INSERT gives the INSERT its elevation.
+    if (held_.holding && held_.entities >= 2 && !held_.found) {
+      held_.found = true;
+      held_.value = entity_.value;
+      held_.valueLine = entity_.valueLine;
+    }
+    if (double z = 0; !entity_.paper && ParseReal(entity_.value, z)) {
+      survey_.extents.AddElevation(z);
+    }
   }
   if (survey_.blocks.empty()) return;  // an ATTRIB of no INSERT: a reader drops it
   BlockUse& block = survey_.blocks[insert_.block];
@@ -304,63 +317,59 @@ void Collector::FinishAttrib() {
   if (first && !block.attributes.empty()) PlaceMarkers();  // its radius is known now
 }
 
-bool Frame::TakeFrameGroup(const Group& group) {
-  const bool first = first_;
-  first_ = false;
-  switch (state_) {
-    case State::kEntities:
-      if (group.code != 0) return true;
-      if (group.value == "ENDSEC") {
-        survey_.entitiesEnd = group.offset;
-        survey_.endsec = group.raw;
-        sawEndsec_ = true;
-        state_ = State::kBetween;
-        return false;
-      }
-      if (group.value == "SECTION" || group.value == "EOF") {
-        Refuse(group, "ENTITIES ends without ENDSEC");
-      }
-      return true;
-    case State::kStart:
-    case State::kBetween:
-      if (group.code == 999) return false;
-      if (group.code == 0 && group.value == "SECTION") {
-        state_ = State::kSectionName;
-      } else if (group.code == 0 && group.value == "EOF" && state_ == State::kBetween) {
-        state_ = State::kDone;
-      } else if (first || state_ == State::kStart) {
-        textio::Fail(name_ + " is not a DXF file: it does not begin with a SECTION");
-      } else {
-        std::string what(1, '"');  // built by appends: GCC 12 misreads "..." + std::string
-        what.append(textio::Printable(group.value)).append("\" stands outside any section");
-        Refuse(group, what);
-      }
-      return false;
-    case State::kSectionName:
-      if (group.code != 2) Refuse(group, "a SECTION without its name");
-      if (group.value != "ENTITIES") {
-        const bool made = group.value == "HEADER" || group.value == "TABLES" ||
-                          group.value == "BLOCKS";  // what completing would write
-        Refuse(group, std::string("the file ") + (made ? "already " : "") + "holds a " +
-                          textio::Printable(group.value) +
-                          " section; dxfcomplete completes files that hold entities only");
-      }
-      if (sawEntities_) Refuse(group, "a second ENTITIES section");
-      sawEntities_ = true;
-      survey_.entitiesBegin = group.offset + group.raw.size();
-      state_ = State::kEntities;
-      return false;
-    case State::kDone:
-      return false;
+// An entity other than an ATTRIB ends the INSERT held with its ATTRIBs.
+void Collector::HoldAt(std::string_view type) {
+  if (type != "ATTRIB" || !held_.holding) {
+    if (held_.holding) ReleaseHeld();
+    held_.holding = type == "INSERT";
   }
-  return false;
+  if (!held_.holding) return;
+  FinishHeldEntity();
+  ++held_.entities;
 }
 
-void Frame::End() const {
-  if (state_ == State::kStart) {
-    textio::Fail(name_ + " is not a DXF file: it does not begin with a SECTION");
+void Collector::PlaceAt(const Group& group) {
+  if (group.code == 30) {
+    held_.replacements.push_back({group.offset, static_cast<std::uint32_t>(group.raw.size())});
+  } else {
+    held_.places.push_back({group.offset + group.raw.size(), 0});
   }
-  if (!sawEntities_) textio::Fail(name_ + " holds no ENTITIES section");
+}
+
+// The entity just read: its 30 groups take the elevation, or without them, the places after
+// its 20 groups.
+void Collector::FinishHeldEntity() {
+  HeldInsert& held = held_;
+  if (!held.replacements.empty()) {
+    held.places.resize(held.entityPlaces);
+    held.places.insert(held.places.end(), held.replacements.begin(), held.replacements.end());
+    held.replacements.clear();
+  }
+  held.entityPlaces = held.places.size();
+}
+
+void Collector::ReleaseHeld() {
+  FinishHeldEntity();
+  HeldInsert& held = held_;
+  double z = 0;
+  if (!held.found) {
+    ++withoutTag_;
+  } else if (!ParseReal(held.value, z)) {
+    survey_.elevationWarnings += "dxfcomplete: " + name_ + " line " +
+                                 std::to_string(held.valueLine) + ": the " + zTag_ + " value \"" +
+                                 textio::Printable(held.value) +
+                                 "\" is not a number; its INSERT is left without Z\n";
+  } else {
+    std::string_view value = TrimAround(held.value);
+    for (const HeldInsert::Place& place : held.places) {
+      survey_.splices.Add(place.at, place.replaced, value);
+      value = {};
+    }
+  }
+  held.found = false;
+  held.places.clear();
+  held.entityPlaces = 0;
+  held.entities = 0;
 }
 
 }  // namespace dxfcomplete

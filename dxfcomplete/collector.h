@@ -1,17 +1,15 @@
-// The collecting pass's two readers of groups: the section frame, and the entities' groups
-// gathered entity by entity into a Survey.
+// The entities' groups gathered entity by entity into a Survey: names, blocks, extents, and
+// where --z-from puts each INSERT's elevation.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dxfcomplete/group_reader.h"
 #include "dxfcomplete/survey.h"
-#include "textio/error.h"
 
 namespace dxfcomplete {
 
@@ -32,14 +30,12 @@ enum class Kind {
   kDimension
 };
 
-using Coordinates = std::array<std::array<double, 9>, 3>;  // x, y, z of the points 10 to 18
-
 // The groups of one entity that the tables, the blocks or the extents need. A coordinate
 // the entity does not give is 0, as readers take it.
 struct Entity {
   Kind kind = Kind::kOther;
-  Coordinates coordinates = {};
-  unsigned points = 0;  // bit n: point 1n was given
+  std::array<std::array<double, 9>, 3> coordinates = {};  // x, y, z of the points 10 to 18
+  unsigned points = 0;                                    // bit n: point 1n was given
   double real40 = 0, real41 = 1, real42 = 1, real44 = 0, real45 = 0, real50 = 0, real51 = 0;
   bool given42 = false;  // a VERTEX's bulge, 0 unless given
   int int70 = 0, int71 = 0, int72 = 0, int73 = 0, int74 = 0;
@@ -49,6 +45,8 @@ struct Entity {
   bool followed = false;       // 66 1: attributes or vertices follow
   std::size_t characters = 0;  // of a TEXT's value, as drawn
   std::int64_t line = 0;       // of its group 0
+  std::uint64_t offset = 0;    // of its group 0
+  std::string type;            // its group 0's value
   std::string layer = "0";
   std::string name;            // 2: the block an INSERT names, the tag of an ATTRIB
   std::string value;           // 1: an ATTRIB's value
@@ -96,45 +94,59 @@ struct BlockMarkers {
   std::vector<MarkerPlace> waiting;
 };
 
+// An INSERT with its ATTRIBs, held until they show its elevation: the places after each 20
+// group, or where an entity has 30 groups, those groups, which the elevation takes.
+struct HeldInsert {
+  struct Place {
+    std::uint64_t at;
+    std::uint32_t replaced;
+  };
+  bool holding = false;
+  int entities = 0;                         // read, the INSERT itself the first
+  std::vector<Place> places, replacements;  // from entityPlaces on, the entity being read
+  std::size_t entityPlaces = 0;
+  bool found = false;
+  std::string value;
+  std::int64_t valueLine = 0;
+};
+
 // Gathers the entities' groups into survey, Collect for each group, End after the last. Each
 // entity is measured into the extents once the next begins (or Finish says it is whole).
 class Collector {
  public:
-  // name is how messages name the file.
-  Collector(Survey& survey, std::string_view zTag, const std::string& name)
-      : survey_(survey), zTag_(zTag), name_(name) {}
-  // The entity begun last, complete.
-  void Finish();
-  // After the last group: the last entity, an open polyline and the markers waiting for
-  // their block's radius.
-  void End();
+  // name is how messages name the file; zTag empty: no elevations.
+  Collector(Survey& survey, std::string_view zTag, const std::string& name);
   // Begin at a group 0, Take for any other. An entity or a group of a later DXF release than
   // R12, or a real that is not a finite number where the entity's shape needs one, is a
   // run-time error naming its line.
   void Collect(const Group& group) {
-    if (group.code == 0) {
-      BeginAt(group);
-    } else {
-      if (group.code == 100) RefuseLaterRelease(group.line, "a subclass marker (group 100)");
-      Take(group);
-    }
+    if (group.code == 0) return BeginAt(group);
+    if (group.code == 100) RefuseLaterRelease(group.line, "a subclass marker (group 100)");
+    Take(group);
   }
-  // Forgets the entity being read, as if it had never begun: a cut-off left it part-made.
-  void Drop();
-  // Where the entity being read begins: its offset, its line and type; offset 0: none begun.
-  std::uint64_t EntityOffset() const { return entityOffset_; }
-  std::int64_t EntityLine() const { return entity_.line; }
-  const std::string& EntityType() const { return entityType_; }
+  // The entity begun last, whole; drop: forgotten as if it had never begun, as a cut-off left
+  // it part-made.
+  void Finish(bool drop = false);
+  // After the last group: the last entity, an open polyline, the markers waiting for their
+  // block's radius, the INSERT held.
+  void End();
+  // The entity being read; its offset 0: none begun.
+  const Entity& Current() const { return entity_; }
 
  private:
   void BeginAt(const Group& group);
-  void Begin(std::string_view type, std::int64_t line);
+  void FinishEntity();
   void Take(const Group& group);
   [[noreturn]] void RefuseLaterRelease(std::int64_t line, const std::string& what) const;
-  void TakeReal(const Group& group, double& value, RecentReal* recent = nullptr);
+  void TakeReal(const Group& group, double& value);
   void TakeShapeGroup(const Group& group);
   void FinishInsert();
   void FinishAttrib();
+  // The elevations: each entity's places, and each INSERT's once its ATTRIBs end.
+  void HoldAt(std::string_view type);
+  void PlaceAt(const Group& group);
+  void FinishHeldEntity();
+  void ReleaseHeld();
   // The measuring: the entity's shape into the survey's extents.
   void Measure();
   void MeasureText();
@@ -146,50 +158,18 @@ class Collector {
   void AddMarker(BlockMarkers& markers, const MarkerPlace& place);
   // The waiting markers of each block whose radius is known; at the last, of every block.
   void PlaceMarkers(bool last = false);
+
   Survey& survey_;
-  std::string_view zTag_;
+  std::string zTag_;  // upper case
   const std::string& name_;
   Entity entity_;
+  bool inEntity_ = false;
+  std::size_t namesBefore_[3] = {};  // layers, linetypes, styles when the entity began
   InsertPlace insert_;
   PolylinePlace polyline_;
   std::vector<BlockMarkers> markers_;  // by the survey's blocks
-  bool inEntity_ = false;
-  std::uint64_t entityOffset_ = 0;
-  std::string entityType_;
-  RecentReal recent_[4];             // the x of INSERTs and ATTRIBs, 40, 41, 42
-  RecentReal* recentX_ = nullptr;    // the entity's: recent_[0] or none
-  std::size_t namesBefore_[3] = {};  // layers, linetypes, styles when the entity began
-};
-
-// The frame: sections and where the entities stand.
-class Frame {
- public:
-  Frame(Survey& survey, const std::string& name) : survey_(survey), name_(name) {}
-  // Whether the group belongs to an entity.
-  bool Take(const Group& group) {
-    // Nearly every group is one inside an entity: no call for it. On the bench/dxfcomplete
-    // sheet the collecting pass takes 177 ms, not 204.
-    if (state_ == State::kEntities && group.code != 0) return true;
-    return TakeFrameGroup(group);
-  }
-  bool InEntities() const { return state_ == State::kEntities; }
-  bool AfterEntities() const { return state_ == State::kBetween && sawEndsec_; }
-  bool Done() const { return state_ == State::kDone; }  // at EOF
-  // After the last group: a file without a SECTION or an ENTITIES section is refused.
-  void End() const;
-
- private:
-  enum class State { kStart, kSectionName, kEntities, kBetween, kDone };
-  bool TakeFrameGroup(const Group& group);
-  [[noreturn]] void Refuse(const Group& group, const std::string& what) const {
-    textio::Fail(name_ + " line " + std::to_string(group.line) + ": " + what);
-  }
-  Survey& survey_;
-  const std::string& name_;
-  State state_ = State::kStart;
-  bool first_ = true;
-  bool sawEntities_ = false;
-  bool sawEndsec_ = false;
+  HeldInsert held_;
+  int withoutTag_ = 0;  // INSERTs without an ATTRIB of the tag
 };
 
 }  // namespace dxfcomplete

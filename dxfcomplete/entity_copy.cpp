@@ -52,9 +52,8 @@ void WriteEntities(const std::string& path, const std::string& name, const Surve
   file.RequireUnchanged(survey.snapshot);
   Source source(file);
   auto write = [&](std::string_view bytes) { dxf.Bytes(bytes); };
-  const Elevations& elevations = survey.elevations;
   std::uint64_t from = survey.entitiesBegin;
-  elevations.Splices().ForEach([&](const Splice& splice) {
+  survey.splices.ForEach([&](const Splice& splice) {
     source.Copy(from, splice.at, write);
     dxf.Bytes(" 30");
     dxf.EndLine();
@@ -70,7 +69,7 @@ void WriteEntities(const std::string& path, const std::string& name, const Surve
   if (endsec != survey.endsec) source.Changed();
   file.RequireUnchanged(survey.snapshot);
 
-  elevations.SayWarnings(warnings);
+  warnings << survey.elevationWarnings;
   if (survey.openSequenceLayer) {
     dxf.Group(0, "SEQEND");
     dxf.Group(8, *survey.openSequenceLayer);

@@ -16,21 +16,9 @@ namespace {
 
 // Room for two lines of any DXF file that a reader accepts, many times over; a longer line is
 // not a DXF file, and refusing it keeps memory flat.
-constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 // The line ends are found 64 bytes at a time, so the buffer has that much room after its data.
 constexpr std::size_t kChunk = 64;
-// The stretch of the buffer whose line feeds are indexed at a time: the index stays small.
-constexpr std::size_t kIndexBytes = std::size_t{16} << 10;
-
-// std::popcount without a target that has the instruction is a library call per mask; this
-// takes the collecting pass on the bench/dxfcomplete sheet from 184 to 177 ms.
-int CountBits(std::uint64_t bits) {
-  bits -= (bits >> 1) & 0x5555555555555555;
-  bits = (bits & 0x3333333333333333) + ((bits >> 2) & 0x3333333333333333);
-  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0F;
-  return static_cast<int>((bits * 0x0101010101010101) >> 56);
-}
-
 constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -117,34 +105,26 @@ bool ParseReal(std::string_view text, double& value) {
 GroupReader::GroupReader(const std::string& path, std::string name)
     : file_(path, name),
       name_(std::move(name)),
-      buffer_(kBufferSize + kChunk),
-      feeds_(kIndexBytes + kChunk) {}
+      block_(new char[kBlockSize + kChunk]),
+      feeds_(new std::uint32_t[kBlockSize + kChunk]) {}
 
-void GroupReader::Refill(std::size_t& keepFrom) {
-  if (keepFrom > 0) {
-    std::memmove(buffer_.data(), buffer_.data() + keepFrom, end_ - keepFrom);
-    bufferOffset_ += keepFrom;
-    end_ -= keepFrom;
-    keepFrom = 0;
-  }
-  if (end_ == kBufferSize) {
+bool GroupReader::Fill(std::size_t keepFrom) {
+  if (keepFrom == 0 && end_ == kBlockSize) {
     textio::Fail(name_ + " line " + std::to_string(line_ + 1) +
                  ": the line is too long for a DXF file");
   }
-  const std::size_t got = file_.Read(buffer_.data() + end_, kBufferSize - end_);
+  std::memmove(block_.get(), block_.get() + keepFrom, end_ - keepFrom);
+  blockOffset_ += keepFrom;
+  end_ -= keepFrom;
+  const std::size_t got = file_.Read(block_.get() + end_, kBlockSize - end_);
   end_ += got;
-  atFileEnd_ = got == 0;
-}
-
-void GroupReader::IndexLineFeeds() {
-  // The line feeds of the next stretch of the buffer, 64 bytes to a mask, written out eight
-  // at a time whether or not the mask holds eight, so that the loop rarely mispredicts.
-  const std::size_t to = std::min(end_, indexedTo_ + kIndexBytes);
-  std::uint32_t* out = feeds_.data();
-  for (std::size_t at = indexedTo_; at < to; at += kChunk) {
-    std::uint64_t mask = textio::ByteMask(buffer_.data() + at, '\n');
-    if (to - at < kChunk) mask &= (std::uint64_t{1} << (to - at)) - 1;
-    const int count = CountBits(mask);
+  // The line feeds 64 bytes to a mask, written out eight at a time whether or not the mask
+  // holds eight, so that the loop rarely mispredicts (a memchr per line takes a fifth longer).
+  std::uint32_t* out = feeds_.get();
+  for (std::size_t at = 0; at < end_; at += kChunk) {
+    std::uint64_t mask = textio::ByteMask(block_.get() + at, '\n');
+    if (end_ - at < kChunk) mask &= (std::uint64_t{1} << (end_ - at)) - 1;
+    const int count = std::popcount(mask);
     std::uint32_t* write = out;
     do {
       for (int i = 0; i < 8; ++i) {
@@ -155,23 +135,31 @@ void GroupReader::IndexLineFeeds() {
     } while (mask != 0);
     out += count;
   }
-  feedCount_ = out - feeds_.data();
-  nextFeed_ = 0;
-  indexedTo_ = to;
+  feedCount_ = static_cast<std::size_t>(out - feeds_.get());
+  return got > 0;
 }
 
-std::size_t GroupReader::FindLineEndInNewData(std::size_t& from) {
-  for (;;) {
-    if (nextFeed_ < feedCount_) return feeds_[nextFeed_++];
-    if (indexedTo_ < end_) {
-      IndexLineFeeds();
-      continue;
-    }
-    if (atFileEnd_) return end_;
-    const std::size_t before = from;
-    Refill(from);
-    indexedTo_ -= before - from;
+// What is left after the last whole group: nothing, or a group that the file's end cut.
+void GroupReader::KeepTail() {
+  if (end_ == 0) return;
+  tailBytes_.assign(block_.get(), end_);
+  const std::string_view rest = tailBytes_;
+  auto content = [](std::string_view line) {
+    return line.ends_with('\r') ? line.substr(0, line.size() - 1) : line;
+  };
+  const std::size_t codeEnd = rest.find('\n');
+  tail_.line = line_ + 1;
+  tail_.offset = blockOffset_;
+  tail_.raw = rest;
+  tail_.value = content(rest.substr(0, codeEnd));
+  if (codeEnd == std::string_view::npos || codeEnd + 1 == rest.size()) {
+    tail_.cut = codeEnd == std::string_view::npos ? Cut::kInCode : Cut::kAfterCode;
+    if (!ParseGroupCode(tail_.value, tail_.code)) tail_.code = -1;
+    return;
   }
+  if (!ParseGroupCode(tail_.value, tail_.code)) FailCode(tail_.value, tail_.line);
+  tail_.value = content(rest.substr(codeEnd + 1));
+  tail_.cut = Cut::kInValue;
 }
 
 void GroupReader::FailCode(std::string_view codeText, std::int64_t line) const {
@@ -181,9 +169,8 @@ void GroupReader::FailCode(std::string_view codeText, std::int64_t line) const {
 }
 
 void GroupReader::RefuseTail() const {
-  int code = 0;
-  if (!ParseGroupCode(tailGroup_.value, code)) FailCode(tailGroup_.value, tailGroup_.line);
-  textio::Fail(name_ + " line " + std::to_string(tailGroup_.line) +
+  if (tail_.code < 0) FailCode(tail_.value, tail_.line);
+  textio::Fail(name_ + " line " + std::to_string(tail_.line) +
                ": the file ends after a group code, without its value");
 }
 

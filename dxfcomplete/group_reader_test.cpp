@@ -89,54 +89,79 @@ TEST(GroupReader, GroupsAcrossBlocks) {
   bytes += "  0\r\nEOF";  // the last line without its end
   tarnel_test::WriteFileBytes("big.dxf", bytes);
   GroupReader reader("big.dxf", "big.dxf");
-  Group group;
   std::string joined;
-  for (int i = 0; i < kGroups; ++i) {
-    ASSERT_TRUE(reader.Next(group));
-    ASSERT_EQ(10, group.code);
-    ASSERT_EQ(std::to_string(i) + ".125", group.value);
-    ASSERT_EQ(2 * i + 1, group.line);
-    ASSERT_EQ(joined.size(), group.offset);
+  int i = 0;
+  reader.ForEach([&](const Group& group) {
+    EXPECT_EQ(10, group.code);
+    EXPECT_EQ(std::to_string(i) + ".125", group.value);
+    EXPECT_EQ(2 * i + 1, group.line);
+    EXPECT_EQ(joined.size(), group.offset);
     joined += group.raw;
-  }
+    return ++i < kGroups + 1;
+  });
+  EXPECT_EQ(kGroups, i);
   // The last group, its line end cut, is held back for the caller to take or drop.
-  ASSERT_FALSE(reader.Next(group));
-  ASSERT_EQ(GroupReader::Tail::kPartValue, reader.CutTail());
+  ASSERT_NE(nullptr, reader.Tail());
+  const Group& tail = *reader.Tail();
+  EXPECT_EQ(dxfcomplete::Cut::kInValue, tail.cut);
   EXPECT_EQ(2 * kGroups, reader.LinesRead());
-  group = reader.TakeTail();
-  EXPECT_EQ("EOF", group.value);
-  EXPECT_EQ(2 * kGroups + 1, group.line);
-  EXPECT_EQ(2 * kGroups + 2, reader.LinesRead());
-  joined += group.raw;
-  EXPECT_FALSE(reader.Next(group));
-  EXPECT_EQ(bytes, joined);
+  EXPECT_EQ(0, tail.code);
+  EXPECT_EQ("EOF", tail.value);
+  EXPECT_EQ(2 * kGroups + 1, tail.line);
+  EXPECT_EQ(joined.size(), tail.offset);
+  EXPECT_EQ(bytes, joined + std::string(tail.raw));
   EXPECT_FALSE(reader.EndsLinesWithLineFeed());
 }
 
-// ForEach hands out the groups Next does, across blocks, and stops where it is told to.
-TEST(GroupReader, ForEachAsNext) {
+// Groups of every line end and length, as the lines split them, until the visit says stop; and
+// each way a file's end can cut its last group.
+TEST(GroupReader, LineEndsAndTheCutLastGroup) {
   tarnel_test::TempDir temp;
   std::string bytes;
+  std::vector<std::pair<std::string, std::string>> expected;
   for (int i = 0; i < 200000; ++i) {
-    bytes += (i % 3 == 0 ? "  0\r\n" : i % 3 == 1 ? " 10\n" : "999\r\n");
-    bytes += std::string(i % 7, 'v') + (i % 2 == 0 ? "\r\n" : "\n");
+    const std::string code = i % 3 == 0 ? "  0" : i % 3 == 1 ? " 10" : "999";
+    const std::string value(i % 7, 'v');
+    bytes += code + (i % 3 == 1 ? "\n" : "\r\n") + value + (i % 2 == 0 ? "\r\n" : "\n");
+    expected.emplace_back(code, value);
   }
   tarnel_test::WriteFileBytes("mixed.dxf", bytes);
-  GroupReader byNext("mixed.dxf", "mixed.dxf");
-  GroupReader byForEach("mixed.dxf", "mixed.dxf");
-  int count = 0;
-  byForEach.ForEach([&](const Group& group) {
-    Group expected;
-    EXPECT_TRUE(byNext.Next(expected));
-    EXPECT_EQ(expected.code, group.code);
-    EXPECT_EQ(expected.value, group.value);
-    EXPECT_EQ(expected.raw, group.raw);
-    EXPECT_EQ(expected.line, group.line);
-    EXPECT_EQ(expected.offset, group.offset);
+  GroupReader reader("mixed.dxf", "mixed.dxf");
+  std::size_t count = 0;
+  reader.ForEach([&](const Group& group) {
+    EXPECT_EQ(std::stoi(expected[count].first), group.code);
+    EXPECT_EQ(expected[count].second, group.value);
     return ++count < 150000;
   });
-  EXPECT_EQ(150000, count);
-  EXPECT_EQ(300000, byForEach.LinesRead());
+  EXPECT_EQ(150000u, count);
+  EXPECT_EQ(300000, reader.LinesRead());
+  EXPECT_EQ(nullptr, reader.Tail());  // stopped, not cut
+
+  using dxfcomplete::Cut;
+  const struct {
+    std::string end;
+    Cut cut;
+    int code;
+    std::string value;
+  } cuts[] = {
+      {"  8\nLAY", Cut::kInValue, 8, "LAY"},
+      {"  8\n", Cut::kAfterCode, 8, "  8"},
+      {"  8\r", Cut::kInCode, 8, "  8"},
+      {"SEC", Cut::kInCode, -1, "SEC"},
+      {"  0\r\nENDSEC\r", Cut::kInValue, 0, "ENDSEC"},
+  };
+  for (const auto& c : cuts) {
+    tarnel_test::WriteFileBytes("cut.dxf", "  0\nLINE\n" + c.end);
+    GroupReader cutReader("cut.dxf", "cut.dxf");
+    cutReader.ForEach([](const Group&) { return true; });
+    ASSERT_NE(nullptr, cutReader.Tail()) << c.end;
+    EXPECT_EQ(c.cut, cutReader.Tail()->cut) << c.end;
+    EXPECT_EQ(c.code, cutReader.Tail()->code) << c.end;
+    EXPECT_EQ(c.value, cutReader.Tail()->value) << c.end;
+    EXPECT_EQ(3, cutReader.Tail()->line) << c.end;
+    EXPECT_EQ(c.end, cutReader.Tail()->raw) << c.end;
+    EXPECT_TRUE(cutReader.EndsLinesWithLineFeed());
+  }
 }
 
 // A bad group code or a line longer than any DXF file holds is refused with its line, deep in
@@ -159,7 +184,7 @@ TEST(GroupReader, RefusesWithTheLine) {
     const std::string failure = tarnel_test::FailureOf([] {
       GroupReader reader("x.dxf", "x.dxf");
       reader.ForEach([](const Group&) { return true; });
-      if (reader.CutTail() == GroupReader::Tail::kNoValue) reader.RefuseTail();
+      if (reader.Tail() != nullptr) reader.RefuseTail();
     });
     EXPECT_NE(std::string::npos, failure.find(c.message)) << failure;
   }

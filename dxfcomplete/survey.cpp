@@ -1,14 +1,104 @@
-// The collecting pass: the section frame and the entities' groups, in one read of the file, and
-// what a file's end says of it: cut off inside its entities or after them, or going on after EOF.
+// The collecting pass: the section frame around the entities, the entities' groups handed to
+// the collector, and what the file's end says of it: cut off inside its entities or after them,
+// or going on after EOF.
 #include "dxfcomplete/survey.h"
-
-#include <type_traits>
 
 #include "dxfcomplete/collector.h"
 #include "dxfcomplete/group_reader.h"
+#include "textio/error.h"
+#include "textio/failure_detail.h"
 
 namespace dxfcomplete {
 namespace {
+
+// The sections, and where the entities stand.
+class Frame {
+ public:
+  Frame(Survey& survey, const std::string& name) : survey_(survey), name_(name) {}
+  // Whether the group belongs to an entity.
+  bool Take(const Group& group) {
+    // Nearly every group is one inside an entity: no call for it.
+    if (state_ == State::kEntities && group.code != 0) return true;
+    return TakeFrameGroup(group);
+  }
+  bool InEntities() const { return state_ == State::kEntities; }
+  bool AfterEntities() const { return state_ == State::kBetween && sawEndsec_; }
+  bool Done() const { return state_ == State::kDone; }  // at EOF
+  // After the last group: a file without a SECTION or an ENTITIES section is refused.
+  void End() const;
+
+ private:
+  enum class State { kStart, kSectionName, kEntities, kBetween, kDone };
+  bool TakeFrameGroup(const Group& group);
+  [[noreturn]] void Refuse(const Group& group, const std::string& what) const {
+    textio::Fail(name_ + " line " + std::to_string(group.line) + ": " + what);
+  }
+  Survey& survey_;
+  const std::string& name_;
+  State state_ = State::kStart;
+  bool first_ = true;
+  bool sawEntities_ = false;
+  bool sawEndsec_ = false;
+};
+
+bool Frame::TakeFrameGroup(const Group& group) {
+  const bool first = first_;
+  first_ = false;
+  switch (state_) {
+    case State::kEntities:
+      if (group.code != 0) return true;
+      if (group.value == "ENDSEC") {
+        survey_.entitiesEnd = group.offset;
+        survey_.endsec = group.raw;
+        sawEndsec_ = true;
+        state_ = State::kBetween;
+        return false;
+      }
+      if (group.value == "SECTION" || group.value == "EOF") {
+        Refuse(group, "ENTITIES ends without ENDSEC");
+      }
+      return true;
+    case State::kStart:
+    case State::kBetween:
+      if (group.code == 999) return false;
+      if (group.code == 0 && group.value == "SECTION") {
+        state_ = State::kSectionName;
+      } else if (group.code == 0 && group.value == "EOF" && state_ == State::kBetween) {
+        state_ = State::kDone;
+      } else if (first || state_ == State::kStart) {
+        textio::Fail(name_ + " is not a DXF file: it does not begin with a SECTION");
+      } else {
+        std::string what(1, '"');  // built by appends: GCC 12 misreads "..." + std::string
+        what.append(textio::Printable(group.value)).append("\" stands outside any section");
+        Refuse(group, what);
+      }
+      return false;
+    case State::kSectionName:
+      if (group.code != 2) Refuse(group, "a SECTION without its name");
+      if (group.value != "ENTITIES") {
+        const bool made = group.value == "HEADER" || group.value == "TABLES" ||
+                          group.value == "BLOCKS";  // what completing would write
+        Refuse(group, std::string("the file ") + (made ? "already " : "") + "holds a " +
+                          textio::Printable(group.value) +
+                          " section; dxfcomplete completes files that hold entities only");
+      }
+      if (sawEntities_) Refuse(group, "a second ENTITIES section");
+      sawEntities_ = true;
+      survey_.entitiesBegin = group.offset + group.raw.size();
+      state_ = State::kEntities;
+      return false;
+    case State::kDone:
+      return false;
+  }
+  return false;
+}
+
+void Frame::End() const {
+  if (state_ == State::kStart) {
+    textio::Fail(name_ + " is not a DXF file: it does not begin with a SECTION");
+  }
+  if (!sawEntities_) textio::Fail(name_ + " holds no ENTITIES section");
+}
 
 std::string Lines(std::int64_t first, std::int64_t last) {
   if (first == last) return "line " + std::to_string(first);
@@ -17,94 +107,97 @@ std::string Lines(std::int64_t first, std::int64_t last) {
 }
 
 // The words for a last group that the file's end cut.
-std::string CutGroupWords(const GroupReader& reader) {
-  const std::int64_t line = reader.TailGroup().line;
-  if (reader.CutTail() == GroupReader::Tail::kPartValue) {
-    return Lines(line, line + 1) + " (a group code and part of its value)";
+std::string CutGroupWords(const Group& cut) {
+  if (cut.cut == Cut::kInValue) {
+    return Lines(cut.line, cut.line + 1) + " (a group code and part of its value)";
   }
-  return Lines(line, line) + " (a group code, or part of one, without its value)";
+  return Lines(cut.line, cut.line) + " (a group code, or part of one, without its value)";
 }
 
 // A file that ends inside its entities keeps its whole entities: those that a group 0 after
 // them closes. The one the end cut short is left out, as readers would read it wrong (a LINE
 // to 0,0, an INSERT of a block without a name).
-void EndInsideEntities(const GroupReader& reader, Collector& collector, Survey& survey,
-                       const std::string& name, std::int64_t lastLine) {
-  const bool nextBegun = reader.CutTail() != GroupReader::Tail::kNone && reader.TailCodeWhole() &&
-                         reader.TailGroup().code == 0;
-  std::string left;
-  if (nextBegun) {
-    survey.entitiesEnd = reader.TailGroup().offset;
+std::string EndInsideEntities(const Group* cut, Collector& collector, Survey& survey,
+                              std::int64_t lastLine) {
+  const Entity& entity = collector.Current();
+  if (cut != nullptr && cut->cut != Cut::kInCode && cut->code == 0) {  // the next one begun
+    survey.entitiesEnd = cut->offset;
     collector.Finish();
-    survey.elevations.Finish(false);
-    left = CutGroupWords(reader);
-  } else if (collector.EntityOffset() == 0) {  // no entity begun
-    survey.entitiesEnd = survey.entitiesBegin;
-    if (reader.CutTail() != GroupReader::Tail::kNone) left = CutGroupWords(reader);
-  } else {
-    survey.entitiesEnd = collector.EntityOffset();
-    collector.Drop();
-    survey.elevations.Finish(true);
-    left = Lines(collector.EntityLine(), lastLine) + " (the " + collector.EntityType() +
-           " that the end cuts short)";
+    return CutGroupWords(*cut);
   }
-  std::string warning = name + " ends at line " + std::to_string(lastLine) +
-                        " without the end of its ENTITIES section; completed with the whole "
-                        "entities it holds";
+  if (entity.offset == 0) {  // none begun
+    survey.entitiesEnd = survey.entitiesBegin;
+    return cut != nullptr ? CutGroupWords(*cut) : "";
+  }
+  survey.entitiesEnd = entity.offset;
+  std::string left =
+      Lines(entity.line, lastLine) + " (the " + entity.type + " that the end cuts short)";
+  collector.Finish(true);
+  return left;
+}
+
+// What the file's end says of it. A last line without its line end that reads as the
+// entities' ENDSEC or the file's EOF ends them; outside the entities a file's last line may
+// lack its line end.
+template <typename Visit>
+void TakeTheEnd(const GroupReader& reader, const Frame& frame, Collector& collector, Survey& survey,
+                const std::string& name, Visit&& visit) {
+  const Group* cut = reader.Tail();
+  const bool inValue = cut != nullptr && cut->cut == Cut::kInValue;
+  const std::int64_t lastLine = cut == nullptr ? reader.LinesRead() : cut->line + (inValue ? 1 : 0);
+  const bool taken =
+      inValue && ((cut->code == 0 && cut->value == (frame.InEntities() ? "ENDSEC" : "EOF")) ||
+                  (!frame.InEntities() && !frame.AfterEntities()));
+  if (taken) visit(*cut);
+  std::string warning = name + " ends at line " + std::to_string(lastLine);
+  std::string left;
+  if (frame.InEntities()) {
+    warning +=
+        " without the end of its ENTITIES section; completed with the whole entities it "
+        "holds";
+    left = EndInsideEntities(cut, collector, survey, lastLine);
+  } else if (frame.AfterEntities()) {
+    warning += " without its EOF; completed with the entities it holds";
+    if (!taken && cut != nullptr) left = CutGroupWords(*cut);
+  } else {
+    if (cut != nullptr && !inValue) reader.RefuseTail();
+    return;
+  }
   if (!left.empty()) warning += "; " + left + " left out";
   survey.warnings.push_back(std::move(warning));
 }
 
 }  // namespace
 
+void SpliceList::Add(std::uint64_t at, std::uint32_t replaced, std::string_view value) {
+  const bool newValue = !value.empty() || bytes_.empty();
+  auto number = [&](std::uint64_t n) {
+    for (; n >= 0x80; n >>= 7) bytes_ += static_cast<char>(n | 0x80);
+    bytes_ += static_cast<char>(n);
+  };
+  number((at - last_) << 2 | (replaced != 0 ? 2u : 0u) | (newValue ? 1u : 0u));
+  last_ = at;
+  if (replaced != 0) number(replaced);
+  if (newValue) {
+    number(value.size());
+    bytes_ += value;
+  }
+}
+
 Survey SurveyDrawing(const std::string& path, const std::string& name, std::string_view zTag) {
-  Survey survey(zTag, name);
+  Survey survey;
   GroupReader reader(path, name);
   Frame frame(survey, name);
   Collector collector(survey, zTag, name);
-  const bool elevations = !zTag.empty();
   std::uint64_t fileEnd = 0;
-  auto visit = [&](const Group& group, auto withElevations) {
+  auto visit = [&](const Group& group) {
     fileEnd = group.offset + group.raw.size();
-    if (frame.Take(group)) {
-      collector.Collect(group);
-      if (withElevations) survey.elevations.Take(group);
-    }
+    if (frame.Take(group)) collector.Collect(group);
     return !frame.Done();  // what follows EOF is no part of the drawing
   };
-  // A loop of each kind, so that a run without elevations tests for them in none of its groups.
-  if (elevations) {
-    reader.ForEach([&](const Group& group) { return visit(group, std::true_type{}); });
-  } else {
-    reader.ForEach([&](const Group& group) { return visit(group, std::false_type{}); });
-  }
-  const GroupReader::Tail tail = reader.CutTail();
-  std::int64_t lastLine = reader.LinesRead();
-  if (tail != GroupReader::Tail::kNone) {
-    lastLine = reader.TailGroup().line + (tail == GroupReader::Tail::kPartValue ? 1 : 0);
-  }
-  const Group& cut = reader.TailGroup();
-  const bool cutWhole = tail == GroupReader::Tail::kPartValue && cut.code == 0 &&
-                        (cut.value == (frame.InEntities() ? "ENDSEC" : "EOF"));
-  const bool taken = cutWhole || (tail == GroupReader::Tail::kPartValue && !frame.InEntities() &&
-                                  !frame.AfterEntities());
-  // A last line without its line end that reads as the entities' ENDSEC or the file's EOF
-  // ends them; outside the entities a file's last line may lack its line end.
-  if (taken) visit(reader.TakeTail(), elevations);
-  if (frame.InEntities()) {
-    EndInsideEntities(reader, collector, survey, name, lastLine);
-  } else if (frame.AfterEntities()) {
-    std::string warning = name + " ends at line " + std::to_string(lastLine) +
-                          " without its EOF; completed with the entities it holds";
-    if (!taken && tail != GroupReader::Tail::kNone) {
-      warning += "; " + CutGroupWords(reader) + " left out";
-    }
-    survey.warnings.push_back(std::move(warning));
-  } else if (tail == GroupReader::Tail::kNoValue) {
-    reader.RefuseTail();
-  }
+  reader.ForEach(visit);
+  TakeTheEnd(reader, frame, collector, survey, name, visit);
   collector.End();
-  if (elevations) survey.elevations.Finish(false);
   frame.End();
   if (!frame.InEntities()) survey.openSequenceLayer.reset();  // the file's own end stands
   survey.snapshot = reader.File().Snapshot();

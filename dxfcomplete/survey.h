@@ -1,6 +1,6 @@
 // The collecting pass: one read of an ENTITIES-only DXF file for what a whole drawing must
-// define for its entities (layers, linetypes, text styles, blocks), their extents, and where
-// the entities stand in the file.
+// define for its entities (layers, linetypes, text styles, blocks), their extents, where the
+// entities stand in the file, and where --z-from puts the points' elevations.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "dxfcomplete/elevations.h"
 #include "dxfcomplete/extents.h"
 #include "dxfcomplete/names.h"
 #include "textio/input_file.h"
@@ -32,8 +31,53 @@ struct BlockUse {
   std::vector<AttributeDefinition> attributes;
 };
 
+// At file offset at, the replaced bytes of the input (none: the group is added there) give way
+// to the elevation group of value.
+struct Splice {
+  std::uint64_t at = 0;
+  std::uint32_t replaced = 0;
+  std::string_view value;
+};
+
+// The splices in file order, a few bytes each, so that memory stays small on the largest file:
+// the distance from the one before and two flags, the bytes it replaces where it replaces any,
+// and the value where it differs from the one before (an INSERT's places share one); numbers
+// seven bits a byte, the last byte's top bit clear.
+class SpliceList {
+ public:
+  // at is not before the last splice added; value empty: the last splice's.
+  void Add(std::uint64_t at, std::uint32_t replaced, std::string_view value);
+  // Calls take(const Splice&) for each splice in turn.
+  template <typename Take>
+  void ForEach(Take&& take) const {
+    Splice splice;
+    for (std::size_t at = 0; at < bytes_.size();) {
+      auto number = [&] {
+        std::uint64_t n = 0;
+        for (int shift = 0;; shift += 7) {
+          const auto byte = static_cast<unsigned char>(bytes_[at++]);
+          n |= std::uint64_t{byte & 0x7Fu} << shift;
+          if (byte < 0x80) return n;
+        }
+      };
+      const std::uint64_t head = number();
+      splice.at += head >> 2;
+      splice.replaced = head & 2 ? static_cast<std::uint32_t>(number()) : 0;
+      if (head & 1) {
+        const std::size_t size = number();
+        splice.value = std::string_view(bytes_).substr(at, size);
+        at += size;
+      }
+      take(static_cast<const Splice&>(splice));
+    }
+  }
+
+ private:
+  std::string bytes_;
+  std::uint64_t last_ = 0;
+};
+
 struct Survey {
-  Survey(std::string_view zTag, const std::string& name) : elevations(zTag, name) {}
   Extents extents;
   NameList layers;
   NameList linetypes;
@@ -50,16 +94,19 @@ struct Survey {
   std::optional<std::string> openSequenceLayer;
   // What the run must say of the file: a cut-off and what it left out, bytes after EOF.
   std::vector<std::string> warnings;
+  // With --z-from: where the elevations go (each value its text, trimmed), and the lines that
+  // say which INSERTs are left without one, said once the entities are written.
+  SpliceList splices;
+  std::string elevationWarnings;
   textio::FileSnapshot snapshot;  // the file as the survey read it
-  Elevations elevations;
-  bool lineFeedOnly = false;  // the file ends its lines with a line feed alone
+  bool lineFeedOnly = false;      // the file ends its lines with a line feed alone
 };
 
-// Reads the file at path (named name in messages, which must outlive the survey). With a zTag,
-// the numeric values of the ATTRIBs of that tag count in the z extents, and the elevations are
-// found. A run-time error: a file that is not a DXF file, that holds a HEADER, TABLES, BLOCKS or
-// any other section besides one ENTITIES section, whose groups are malformed, that holds an
-// entity of a later release than R12, or that changed while it was read.
+// Reads the file at path (named name in messages). With a zTag, the numeric values of the
+// ATTRIBs of that tag count in the z extents, and the elevations are found. A run-time error: a
+// file that is not a DXF file, that holds a HEADER, TABLES, BLOCKS or any other section besides
+// one ENTITIES section, whose groups are malformed, that holds an entity of a later release
+// than R12, or that changed while it was read.
 Survey SurveyDrawing(const std::string& path, const std::string& name, std::string_view zTag);
 
 }  // namespace dxfcomplete
