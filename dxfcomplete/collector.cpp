@@ -87,6 +87,9 @@ void Collector::BeginAt(const Group& group) {
   e.line = group.line;
   e.offset = group.offset;
   e.type = group.value;
+  // An ATTRIB mostly stands at its INSERT's x: on the bench/dxfcomplete points, half of the x
+  // values are the one before.
+  recentX_ = e.kind == Kind::kInsert || e.kind == Kind::kAttrib ? &recent_[0] : nullptr;
   // Back to 0 only the points the last entity gave: on the bench/dxfcomplete sheet, mostly
   // vertices of one point, clearing all nine costs the pass a tenth.
   for (unsigned given = e.points, index = 0; given != 0; given >>= 1, ++index) {
@@ -116,8 +119,10 @@ void Collector::RefuseLaterRelease(std::int64_t line, const std::string& what) c
                " is of a DXF release later than R12; only R12 entities can be completed");
 }
 
-void Collector::TakeReal(const Group& group, double& value) {
-  if (ParseReal(group.value, value)) return;
+void Collector::TakeReal(const Group& group, double& value, RecentReal* recent) {
+  if (recent != nullptr ? recent->Parse(group.value, value) : ParseReal(group.value, value)) {
+    return;
+  }
   // A reader refuses the file, or reads a value it cannot draw: the extents would not hold.
   std::string shown(group.value.substr(0, 40));
   if (shown.size() < group.value.size()) shown += "...";
@@ -132,7 +137,7 @@ void Collector::Take(const Group& group) {
     if (held_.holding && (code == 20 || code == 30)) PlaceAt(group);
     // A SEQEND's point, if any, draws nothing.
     if (entity_.kind == Kind::kSeqend) return;
-    TakeReal(group, entity_.coordinates[code / 10 - 1][code % 10]);
+    TakeReal(group, entity_.coordinates[code / 10 - 1][code % 10], code == 10 ? recentX_ : nullptr);
     entity_.points |= 1u << (code % 10);
     return;
   }
@@ -177,13 +182,15 @@ void Collector::Take(const Group& group) {
 // The groups that size and place an entity's shape.
 void Collector::TakeShapeGroup(const Group& group) {
   switch (group.code) {
+    // Sizes and scales mostly repeat the entity's before: 80% of the bench/dxfcomplete sheet's
+    // text heights, nearly all of the points'.
     case 40:
-      return TakeReal(group, entity_.real40);
+      return TakeReal(group, entity_.real40, &recent_[1]);
     case 41:
-      return TakeReal(group, entity_.real41);
+      return TakeReal(group, entity_.real41, &recent_[2]);
     case 42:
       entity_.given42 = true;
-      return TakeReal(group, entity_.real42);
+      return TakeReal(group, entity_.real42, &recent_[3]);
     case 44:
       return TakeReal(group, entity_.real44);
     case 45:

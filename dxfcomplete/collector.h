@@ -138,7 +138,7 @@ class Collector {
   void FinishEntity();
   void Take(const Group& group);
   [[noreturn]] void RefuseLaterRelease(std::int64_t line, const std::string& what) const;
-  void TakeReal(const Group& group, double& value);
+  void TakeReal(const Group& group, double& value, RecentReal* recent = nullptr);
   void TakeShapeGroup(const Group& group);
   void FinishInsert();
   void FinishAttrib();
@@ -165,6 +165,8 @@ class Collector {
   Entity entity_;
   bool inEntity_ = false;
   std::size_t namesBefore_[3] = {};  // layers, linetypes, styles when the entity began
+  RecentReal recent_[4];             // the x of INSERTs and ATTRIBs, 40, 41, 42
+  RecentReal* recentX_ = nullptr;    // the entity's: recent_[0] or none
   InsertPlace insert_;
   PolylinePlace polyline_;
   std::vector<BlockMarkers> markers_;  // by the survey's blocks

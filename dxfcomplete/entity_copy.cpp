@@ -1,8 +1,9 @@
-// The entities: copied in large blocks, the elevation groups written between the stretches.
+// The entities: copied through a large block of the file, the elevation groups written between
+// the stretches.
 #include "dxfcomplete/entity_copy.h"
 
 #include <algorithm>
-#include <vector>
+#include <memory>
 
 #include "textio/error.h"
 #include "textio/input_file.h"
@@ -10,37 +11,27 @@
 namespace dxfcomplete {
 namespace {
 
-constexpr std::size_t kCopyBlock = std::size_t{1} << 20;
+constexpr std::size_t kBlock = std::size_t{1} << 20;
 
-// The input read forward in blocks, handing on the stretches asked for in file order.
-class Source {
- public:
-  explicit Source(textio::InputFile& file) : file_(file), block_(kCopyBlock) {}
-  // The bytes from from to to, in pieces, to take; a file that ends before to has changed.
-  template <typename Take>
-  void Copy(std::uint64_t from, std::uint64_t to, Take&& take) {
-    while (from < to) {
-      if (from >= end_) {
-        start_ = end_;
-        end_ += file_.Read(block_.data(), block_.size());
-        if (end_ == start_) Changed();
-        continue;
-      }
-      const std::uint64_t stop = std::min(to, end_);
-      take(
-          std::string_view(block_.data() + (from - start_), static_cast<std::size_t>(stop - from)));
-      from = stop;
+[[noreturn]] void Changed(const textio::InputFile& file) {
+  textio::Fail("cannot read " + file.Name() + ": it changed while the run read it");
+}
+
+// The bytes of file from from to to onto dxf, block holding the bytes of the file from
+// blockStart to blockEnd; a file that ends before to has changed.
+void Copy(const textio::InputFile& file, std::uint64_t from, std::uint64_t to, DxfWriter& dxf,
+          char* block, std::uint64_t& blockStart, std::uint64_t& blockEnd) {
+  while (from < to) {
+    if (from < blockStart || from >= blockEnd) {
+      blockStart = from;
+      blockEnd = from + file.ReadAt(static_cast<std::int64_t>(from), block, kBlock);
+      if (blockEnd == blockStart) Changed(file);
     }
+    const std::uint64_t stop = std::min(to, blockEnd);
+    dxf.Bytes({block + (from - blockStart), static_cast<std::size_t>(stop - from)});
+    from = stop;
   }
-  [[noreturn]] void Changed() const {
-    textio::Fail("cannot read " + file_.Name() + ": it changed while the run read it");
-  }
-
- private:
-  textio::InputFile& file_;
-  std::vector<char> block_;
-  std::uint64_t start_ = 0, end_ = 0;  // the file offsets that the block holds
-};
+}
 
 }  // namespace
 
@@ -50,23 +41,25 @@ void WriteEntities(const std::string& path, const std::string& name, const Surve
   dxf.Group(2, "ENTITIES");
   textio::InputFile file(path, name);
   file.RequireUnchanged(survey.snapshot);
-  Source source(file);
-  auto write = [&](std::string_view bytes) { dxf.Bytes(bytes); };
+  const auto block = std::make_unique<char[]>(kBlock);
+  std::uint64_t blockStart = 0, blockEnd = 0;
   std::uint64_t from = survey.entitiesBegin;
   survey.splices.ForEach([&](const Splice& splice) {
-    source.Copy(from, splice.at, write);
+    Copy(file, from, splice.at, dxf, block.get(), blockStart, blockEnd);
     dxf.Bytes(" 30");
     dxf.EndLine();
     dxf.Bytes(splice.value);
     dxf.EndLine();
     from = splice.at + splice.replaced;
   });
-  source.Copy(from, survey.entitiesEnd, write);
+  Copy(file, from, survey.entitiesEnd, dxf, block.get(), blockStart, blockEnd);
   // The same size and time could hide a rewrite: the entities still end where they ended.
-  std::string endsec;
-  source.Copy(survey.entitiesEnd, survey.entitiesEnd + survey.endsec.size(),
-              [&](std::string_view bytes) { endsec += bytes; });
-  if (endsec != survey.endsec) source.Changed();
+  std::string endsec(survey.endsec.size(), '\0');
+  if (file.ReadAt(static_cast<std::int64_t>(survey.entitiesEnd), endsec.data(), endsec.size()) !=
+          endsec.size() ||
+      endsec != survey.endsec) {
+    Changed(file);
+  }
   file.RequireUnchanged(survey.snapshot);
 
   warnings << survey.elevationWarnings;

@@ -19,6 +19,15 @@ namespace {
 constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 // The line ends are found 64 bytes at a time, so the buffer has that much room after its data.
 constexpr std::size_t kChunk = 64;
+// std::popcount without a target that has the instruction is a library call per mask, which
+// takes a thirtieth of the survey.
+int CountBits(std::uint64_t bits) {
+  bits -= (bits >> 1) & 0x5555555555555555;
+  bits = (bits & 0x3333333333333333) + ((bits >> 2) & 0x3333333333333333);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0F;
+  return static_cast<int>((bits * 0x0101010101010101) >> 56);
+}
+
 constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -124,7 +133,7 @@ bool GroupReader::Fill(std::size_t keepFrom) {
   for (std::size_t at = 0; at < end_; at += kChunk) {
     std::uint64_t mask = textio::ByteMask(block_.get() + at, '\n');
     if (end_ - at < kChunk) mask &= (std::uint64_t{1} << (end_ - at)) - 1;
-    const int count = std::popcount(mask);
+    const int count = CountBits(mask);
     std::uint32_t* write = out;
     do {
       for (int i = 0; i < 8; ++i) {

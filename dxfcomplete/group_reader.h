@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -97,6 +98,30 @@ inline bool ParseGroupCode(std::string_view text, int& code) {
 // A real written by a DXF group: the whole text, blanks around it allowed; false when it is
 // not one (or not finite).
 bool ParseReal(std::string_view text, double& value);
+
+// ParseReal that remembers the last text it read and its number, for a group code whose value
+// repeats from entity to entity (text heights, scales, an ATTRIB's x that is its INSERT's): a
+// text read last is not read again.
+class RecentReal {
+ public:
+  bool Parse(std::string_view text, double& value) {
+    if (text.size() == size_ && std::memcmp(text.data(), text_, size_) == 0) {
+      value = value_;
+      return true;
+    }
+    if (!ParseReal(text, value)) return false;
+    size_ = text.size() <= sizeof text_ ? text.size() : kNone;
+    if (size_ != kNone) std::memcpy(text_, text.data(), size_);
+    value_ = value;
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kNone = ~std::size_t{0};
+  char text_[24];
+  std::size_t size_ = kNone;
+  double value_ = 0;
+};
 
 template <typename Visit>
 void GroupReader::ForEach(Visit&& visit) {
