@@ -128,28 +128,35 @@ void GroupReader::ForEach(Visit&& visit) {
   Group group;
   std::size_t start = 0;  // of the next group, in the block
   for (bool more = Fill(0); more; more = Fill(start)) {
-    start = 0;
+    // The groups whose two line feeds the block holds; the rest waits for the next block. The
+    // loop keeps its place in locals, not members, which a call of visit would make it reload.
     const char* const data = block_.get();
-    if (line_ == 0 && feedCount_ > 0) {
-      lineFeedOnly_ = feeds_[0] == 0 || data[feeds_[0] - 1] != '\r';
-    }
-    // The groups whose two line feeds the block holds; the rest waits for the next block.
-    for (std::size_t feed = 0; feed + 1 < feedCount_; feed += 2) {
-      const std::size_t codeEnd = feeds_[feed], valueEnd = feeds_[feed + 1];
+    const std::uint32_t* feed = feeds_.get();
+    const std::uint32_t* const last = feed + feedCount_;
+    const std::uint64_t offset = blockOffset_;
+    std::int64_t line = line_;
+    if (line == 0 && feedCount_ > 0) lineFeedOnly_ = feed[0] == 0 || data[feed[0] - 1] != '\r';
+    start = 0;
+    for (; last - feed >= 2; feed += 2) {
+      const std::size_t codeEnd = feed[0], valueEnd = feed[1];
       const std::size_t codeStop = codeEnd - (codeEnd > start && data[codeEnd - 1] == '\r');
       const std::string_view codeText(data + start, codeStop - start);
-      group.line = line_ + 1;
+      group.line = line + 1;
+      line += 2;
       if (!ParseGroupCode(codeText, group.code)) FailCode(codeText, group.line);
       const std::size_t valueBegin = codeEnd + 1;
       const std::size_t valueStop =
           valueEnd - (valueEnd > valueBegin && data[valueEnd - 1] == '\r');
       group.value = std::string_view(data + valueBegin, valueStop - valueBegin);
       group.raw = std::string_view(data + start, valueEnd + 1 - start);
-      group.offset = blockOffset_ + start;
+      group.offset = offset + start;
       start = valueEnd + 1;
-      line_ += 2;
-      if (!visit(static_cast<const Group&>(group))) return;
+      if (!visit(static_cast<const Group&>(group))) {
+        line_ = line;
+        return;
+      }
     }
+    line_ = line;
   }
   KeepTail();  // each Fill moves what it keeps to the block's front
 }
