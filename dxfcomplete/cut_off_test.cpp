@@ -95,6 +95,19 @@ TEST(CutOff, WholeEntitiesOnly) {
   }
 }
 
+// ENTITIES whole without its line end: the section is begun, and nothing is left out.
+TEST(CutOff, AtTheEndOfTheSectionName) {
+  TempDir temp;
+  WriteFileBytes("in.dxf", "  0\r\nSECTION\r\n  2\r\nENTITIES");
+  const Outcome run = RunWith({"in.dxf", "out.dxf"});
+  EXPECT_EQ(0, run.status);
+  EXPECT_EQ(
+      "dxfcomplete: warning: in.dxf ends at line 4 without the end of its ENTITIES section; "
+      "completed with the whole entities it holds\n",
+      run.err);
+  EXPECT_TRUE(ReadFileBytes("out.dxf").ends_with("ENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n"));
+}
+
 // What follows EOF (a second drawing, Ctrl+Z, a bad group) is no part of the drawing: ignored,
 // and said.
 TEST(CutOff, BytesAfterEofIgnored) {

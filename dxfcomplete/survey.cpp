@@ -148,7 +148,10 @@ void TakeTheEnd(const GroupReader& reader, const Frame& frame, Collector& collec
   const bool taken =
       inValue && ((cut->code == 0 && cut->value == (frame.InEntities() ? "ENDSEC" : "EOF")) ||
                   (!frame.InEntities() && !frame.AfterEntities()));
-  if (taken) visit(*cut);
+  if (taken) {
+    visit(*cut);
+    cut = nullptr;  // a part of the file now, not a group left out
+  }
   std::string warning = name + " ends at line " + std::to_string(lastLine);
   std::string left;
   if (frame.InEntities()) {
@@ -158,7 +161,7 @@ void TakeTheEnd(const GroupReader& reader, const Frame& frame, Collector& collec
     left = EndInsideEntities(cut, collector, survey, lastLine);
   } else if (frame.AfterEntities()) {
     warning += " without its EOF; completed with the entities it holds";
-    if (!taken && cut != nullptr) left = CutGroupWords(*cut);
+    if (cut != nullptr) left = CutGroupWords(*cut);
   } else {
     if (cut != nullptr && !inValue) reader.RefuseTail();
     return;
