@@ -32,6 +32,12 @@ const char kUsage[] =
 
 std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Options& options,
                                 std::ostream& out, std::ostream& err) {
+  // The names after "--" are taken here: CLI11 would end an option's value at the "--" and read
+  // what follows as options again.
+  const auto dashes = std::find(arguments.begin(), arguments.end(), "--");
+  const std::vector<std::string> before(arguments.begin(), dashes);
+  const std::vector<std::string> after(dashes == arguments.end() ? dashes : dashes + 1,
+                                       arguments.end());
   CLI::App app("", "dxfcomplete");
   cli::AddStandardFlags(app);
   std::string scale;
@@ -48,14 +54,13 @@ std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Optio
   app.allow_extras();  // said below as the unknown options they are
   app.callback([&] {
     for (const std::string& extra : app.remaining()) {
-      if (extra != "--") cli::Misuse("unknown option " + extra.substr(0, extra.find('=')));
+      cli::Misuse("unknown option " + extra.substr(0, extra.find('=')));
     }
     for (const auto& [option, value] : valued) {
       const CLI::Option& given = *app.get_option(option);
       // CLI11 takes "--layers=" as "--layers" before the next argument: both forms need a value.
       const bool emptyForm =
-          std::find(arguments.begin(), std::find(arguments.begin(), arguments.end(), "--"),
-                    std::string(option) + "=") != arguments.end();
+          std::find(before.begin(), before.end(), std::string(option) + "=") != before.end();
       if (given.count() > 0 &&
           (given.results().empty() || given.results().back().empty() || emptyForm)) {
         cli::Misuse(std::string(option) + " needs a value");
@@ -64,11 +69,12 @@ std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Optio
     if (!scale.empty() && (!ParseReal(scale, options.scale) || options.scale <= 0)) {
       cli::Misuse("--scale takes a positive number, not \"" + scale + "\"");
     }
+    names.insert(names.end(), after.begin(), after.end());
     if (names.size() != 2) cli::Misuse("give INPUT and OUTPUT");
     options.input = names[0];
     options.output = names[1];
   });
-  return cli::Parse(app, arguments, kUsage, out, err);
+  return cli::Parse(app, before, kUsage, out, err);
 }
 
 }  // namespace dxfcomplete

@@ -29,6 +29,9 @@ TEST(ParseOptions, BothFormsAndTheNames) {
   EXPECT_EQ("out.dxf", options.output);
   EXPECT_EQ(1, Parsed({"in.dxf", "out.dxf"}).scale);
   EXPECT_EQ("-odd.dxf", Parsed({"--", "-odd.dxf", "out.dxf"}).input);
+  // Options with their values before "--", in both forms.
+  EXPECT_EQ(50, Parsed({"--scale", "50", "--", "-odd.dxf", "out.dxf"}).scale);
+  EXPECT_EQ("t.ndx", Parsed({"--layers=t.ndx", "--", "in.dxf", "out.dxf"}).layers);
   EXPECT_EQ("-", Parsed({"-", "out.dxf"}).input);  // a lone "-" is a name
   EXPECT_EQ(3, Parsed({"--scale=2", "in.dxf", "--scale", "3", "out.dxf"}).scale);  // the last
 }
