@@ -104,7 +104,11 @@ bool ParseGroupCodeText(std::string_view text, int& code) {
 bool ParseReal(std::string_view text, double& value) {
   if (ParsePlainDecimal(text, value)) return true;
   text = TrimAround(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  // from_chars takes no plus sign; after one, a second sign is no number ("+-1").
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && text.front() == '-') return false;
+  }
   if (text.empty()) return false;
   const char* const end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);

@@ -40,7 +40,8 @@ TEST(ParseReal, FiniteRealsOnly) {
   EXPECT_EQ(-1000, value);
   EXPECT_TRUE(ParseReal(".5", value));
   EXPECT_EQ(0.5, value);
-  for (const char* text : {"", "n/a", "1,5", "1.5D3", "nan", "inf", "1e999", "12 3"}) {
+  for (const char* text :
+       {"", "n/a", "1,5", "1.5D3", "nan", "inf", "1e999", "12 3", "+-1", "++1"}) {
     EXPECT_FALSE(ParseReal(text, value)) << text;
   }
 }
