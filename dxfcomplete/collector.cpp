@@ -107,6 +107,7 @@ void Collector::BeginAt(const Group& group) {
   e.style.clear();
   e.name.clear();
   e.value.clear();
+  e.valueLine = 0;
   inEntity_ = true;
   namesBefore_[0] = survey_.layers.Names().size();
   namesBefore_[1] = survey_.linetypes.Names().size();
@@ -124,8 +125,8 @@ void Collector::TakeReal(const Group& group, double& value, RecentReal* recent) 
     return;
   }
   // A reader refuses the file, or reads a value it cannot draw: the extents would not hold.
-  std::string shown(group.value.substr(0, 40));
-  if (shown.size() < group.value.size()) shown += "...";
+  std::string shown = textio::Printable(group.value.substr(0, 40));
+  if (group.value.size() > 40) shown += "...";
   textio::Fail(name_ + " line " + std::to_string(group.line + 1) + ": group " +
                std::to_string(group.code) + " holds \"" + shown +
                "\", which is not a finite number");
@@ -311,7 +312,7 @@ void Collector::FinishAttrib() {
     if (held_.holding && held_.entities >= 2 && !held_.found) {
       held_.found = true;
       held_.value = entity_.value;
-      held_.valueLine = entity_.valueLine;
+      held_.valueLine = entity_.valueLine != 0 ? entity_.valueLine : entity_.line;
     }
     if (double z = 0; !entity_.paper && ParseReal(entity_.value, z)) {
       survey_.extents.AddElevation(z);

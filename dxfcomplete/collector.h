@@ -50,7 +50,7 @@ struct Entity {
   std::string layer = "0";
   std::string name;            // 2: the block an INSERT names, the tag of an ATTRIB
   std::string value;           // 1: an ATTRIB's value
-  std::int64_t valueLine = 0;  // of an ATTRIB's last value (kept from the one before: none)
+  std::int64_t valueLine = 0;  // of an ATTRIB's last value; 0: none
   std::string style;           // 7
 
   Point At(int index) const {

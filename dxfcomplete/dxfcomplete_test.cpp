@@ -122,6 +122,8 @@ TEST(Refusal, BadInputLeavesOutputAsItWas) {
       {std::string("  0\r\nSECTION\r\n  2\r\nENT\0\x1b[2J\r\n", 29),
        "in.dxf line 3: the file holds a ENT\\x00\\x1B[2J section; dxfcomplete completes files "
        "that hold entities only"},
+      {std::string("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n 10\r\n1\x1b\0x\r\n", 51),
+       "in.dxf line 8: group 10 holds \"1\\x1B\\x00x\", which is not a finite number"},
       {"  0\r\nSECTION\r\n  2\r\nTABLES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n",
        "in.dxf line 3: the file already holds a TABLES section; dxfcomplete completes files that "
        "hold entities only"},
@@ -255,6 +257,24 @@ TEST(Refusal, FailuresBeyondTheRunTimeErrors) {
     EXPECT_EQ(1, dxfcomplete::Run({"--help"}, out, err));
     EXPECT_EQ(failure.report, err.str());
   }
+}
+
+// Bytes of the input in a warning are shown, never sent to the terminal as they stand: a
+// linetype's name, and the type of the entity a cut-off leaves out.
+TEST(Warnings, UnprintableBytesAreShown) {
+  TempDir temp;
+  WriteFileBytes("in.dxf",
+                 "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n  6\r\nDA\x1b[2JSH\r\n"
+                 "  0\r\nPO\x01NT\r\n  8\r\nA");
+  const Outcome run = RunWith({"in.dxf", "out.dxf"});
+  EXPECT_EQ(0, run.status);
+  EXPECT_EQ(
+      "dxfcomplete: warning: in.dxf ends at line 12 without the end of its ENTITIES section; "
+      "completed with the whole entities it holds; lines 9 to 12 (the PO\\x01NT that the end "
+      "cuts short) left out\n"
+      "dxfcomplete: the linetype DA\\x1B[2JSH has no standard pattern; it is defined as a "
+      "continuous line\n",
+      run.err);
 }
 
 // A Unix text file is completed as one: every line the program adds ends with LF alone.

@@ -68,6 +68,11 @@ const std::vector<std::string> kTagFirst = {"0",  "INSERT", "2", "POINT", "10", 
 const std::vector<std::string> kNoTag = {"0",  "INSERT", "2",  "TREE", "10", "1",
                                          "20", "1",      "0",  "LINE", "10", "0",
                                          "20", "0",      "11", "1",    "21", "1"};
+// A point whose ELEV ATTRIB has no value, after an ATTRIB that has one.
+const std::vector<std::string> kNoValue = {"0",  "INSERT", "2", "POINT",  "10", "1",    "20", "1",
+                                           "0",  "ATTRIB", "2", "POINT",  "1",  "5",    "10", "1",
+                                           "20", "1",      "0", "ATTRIB", "2",  "ELEV", "10", "1",
+                                           "20", "1",      "0", "SEQEND"};
 const std::vector<std::string> kOrphan = {"999", "note", "0", "ATTRIB", "2", "ELEV", "1", "9"};
 
 // The entities as written, then what was said.
@@ -97,6 +102,10 @@ TEST(WriteEntities, ElevationsWhereTheyGo) {
        "dxfcomplete: in.dxf line 48: the ELEV value \"x\" is not a number; its INSERT is left "
        "without Z\n"
        "dxfcomplete: 2 INSERTs carry no ELEV attribute and are left without Z\n"},
+      // Its warning names the ATTRIB, not the value line of the one before.
+      {"an ATTRIB of the tag without a value", Lines({kHead, kNoValue, kTail}), Lines({kNoValue}),
+       "dxfcomplete: in.dxf line 23: the ELEV value \"\" is not a number; its INSERT is left "
+       "without Z\n"},
   };
   for (const auto& c : cases) {
     tarnel_test::TempDir temp;

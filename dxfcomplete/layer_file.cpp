@@ -4,6 +4,7 @@
 
 #include "formats/builtin_tables.h"
 #include "textio/error.h"
+#include "textio/failure_detail.h"
 #include "textio/files.h"
 
 namespace dxfcomplete {
@@ -55,7 +56,8 @@ std::optional<LayerLook> LayerFile::Find(std::string_view layer) const {
     fail("the colour " + std::to_string(entry.colour) + " is not one of 0 to 15");
   }
   const formats::Linetype* linetype = formats::LinetypeOfLetter(entry.linetype[0]);
-  if (linetype == nullptr) fail("the linetype " + entry.linetype + " is not one of A to I");
+  if (linetype == nullptr)
+    fail("the linetype " + textio::Printable(entry.linetype) + " is not one of A to I");
   LayerLook look;
   // A layer cannot take colour 0 (by block): the colours that map to it draw as 7.
   look.colour = formats::kColourMap[static_cast<std::size_t>(entry.colour)];

@@ -19,7 +19,7 @@ class LayerFileTest : public testing::Test {
          "03 LOT2 LOT-LINE   2 C 3 Never reached: LOT-LINE is above",
          "04 H    FENCE      3 H 1 Drawn as dashes by sheetcvt",
          "05 X    BADCOLOUR 16 A 1 Out of the map", "06 Y    BADTYPE    1 J 1 No such letter",
-         "07 Z    BLACK     15 A 1 Drawn black"});
+         "07 Z    BLACK     15 A 1 Drawn black", "08 W    ESCAPE     1 \x1b[2J 1 A terminal code"});
   }
   tarnel_test::TempDir temp_;
 };
@@ -41,6 +41,8 @@ TEST_F(LayerFileTest, FaultsOfALayerInUse) {
             tarnel_test::FailureOf([&] { layers.Find("BADCOLOUR"); }));
   EXPECT_EQ("t.ndx line 7: the linetype J is not one of A to I",
             tarnel_test::FailureOf([&] { layers.Find("BADTYPE"); }));
+  EXPECT_EQ("t.ndx line 9: the linetype \\x1B[2J is not one of A to I",
+            tarnel_test::FailureOf([&] { layers.Find("ESCAPE"); }));
 }
 
 // The table is read by sheetcvt's rule: every line, the first one included, needs all seven

@@ -130,8 +130,8 @@ std::string EndInsideEntities(const Group* cut, Collector& collector, Survey& su
     return cut != nullptr ? CutGroupWords(*cut) : "";
   }
   survey.entitiesEnd = entity.offset;
-  std::string left =
-      Lines(entity.line, lastLine) + " (the " + entity.type + " that the end cuts short)";
+  std::string left = Lines(entity.line, lastLine) + " (the " + textio::Printable(entity.type) +
+                     " that the end cuts short)";
   collector.Finish(true);
   return left;
 }

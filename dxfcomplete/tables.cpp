@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "formats/builtin_tables.h"
+#include "textio/failure_detail.h"
 #include "textio/text_operations.h"
 
 namespace dxfcomplete {
@@ -85,7 +86,7 @@ void WriteLinetypes(DxfWriter& dxf, const NameList& linetypes, std::ostream& war
     if (const formats::Linetype* known = formats::LinetypeNamed(textio::UpperCase(name))) {
       WriteLinetype(dxf, name, known->description, known->pattern);
     } else {
-      warnings << "dxfcomplete: the linetype " << name
+      warnings << "dxfcomplete: the linetype " << textio::Printable(name)
                << " has no standard pattern; it is defined as a continuous line\n";
       WriteLinetype(dxf, name, "Continuous (no standard pattern of this name)", {});
     }
