@@ -38,7 +38,9 @@ std::optional<int> Parse(CLI::App& app, const std::vector<std::string>& argument
     return 2;
   }
   out.flush();
-  return out ? 0 : 1;
+  if (out) return 0;
+  err << app.get_name() << ": cannot write to standard output\n";  // a full disk, a closed pipe
+  return 1;
 }
 
 void Misuse(const std::string& what) { throw MisuseError(what); }

@@ -259,6 +259,14 @@ TEST(Refusal, FailuresBeyondTheRunTimeErrors) {
   }
 }
 
+// The usage that cannot be written (a full disk) is said on stderr, with exit 1.
+TEST(Refusal, UsageThatCannotBeWritten) {
+  std::ostringstream out, err;
+  out.setstate(std::ios::badbit);
+  EXPECT_EQ(1, dxfcomplete::Run({"--help"}, out, err));
+  EXPECT_EQ("dxfcomplete: cannot write to standard output\n", err.str());
+}
+
 // Bytes of the input in a warning are shown, never sent to the terminal as they stand: a
 // linetype's name, and the type of the entity a cut-off leaves out.
 TEST(Warnings, UnprintableBytesAreShown) {
