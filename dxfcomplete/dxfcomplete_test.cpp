@@ -167,6 +167,7 @@ TEST(Refusal, CommandLineFaults) {
       {{"--bogus=1", "in.dxf", "a.dxf"}, "unknown option --bogus"},
       {{"--z-from", "--scale", "2", "in.dxf", "a.dxf"}, "--z-from needs a value"},
       {{"--z-from=", "ELEV", "in.dxf", "a.dxf"}, "--z-from needs a value"},
+      {{"--z-from", " ", "in.dxf", "a.dxf"}, "--z-from needs a value"},  // a tag of blanks
       {{"missing.dxf", "a.dxf"}, "cannot read missing.dxf: File not found"},
       {{"--layers", "none.ndx", "in.dxf", "a.dxf"}, "cannot read none.ndx: File not found"},
       {{"in.dxf", "no/such/folder/a.dxf"}, "cannot write no/such/folder/a.dxf: Path not found"},

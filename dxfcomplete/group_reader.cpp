@@ -122,8 +122,9 @@ GroupReader::GroupReader(const std::string& path, std::string name)
       feeds_(new std::uint32_t[kBlockSize + kChunk]) {}
 
 bool GroupReader::Fill(std::size_t keepFrom) {
-  if (keepFrom == 0 && end_ == kBlockSize) {
-    textio::Fail(name_ + " line " + std::to_string(line_ + 1) +
+  if (keepFrom == 0 && end_ == kBlockSize) {  // not one group in the block: one line too long
+    const std::int64_t longLine = line_ + (feedCount_ > 0 ? 2 : 1);  // its value, its code
+    textio::Fail(name_ + " line " + std::to_string(longLine) +
                  ": the line is too long for a DXF file");
   }
   std::memmove(block_.get(), block_.get() + keepFrom, end_ - keepFrom);

@@ -176,6 +176,8 @@ TEST(GroupReader, RefusesWithTheLine) {
   } cases[] = {
       {good + "1 0\r\n1\r\n", "line 200001: the group code \"1 0\" is not a number"},
       {good + " 10\r\n" + std::string(std::size_t{3} << 19, '7') + "\r\n",
+       "line 200002: the line is too long for a DXF file"},
+      {good + std::string(std::size_t{3} << 19, ' ') + "10\r\n1\r\n",
        "line 200001: the line is too long for a DXF file"},
       {good + " 10", "line 200001: the file ends after a group code, without its value"},
       {"SECTION\r\n", "x.dxf is not a DXF file: it does not begin with a group code"},
