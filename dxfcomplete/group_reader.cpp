@@ -19,6 +19,9 @@ namespace {
 constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 // The line ends are found 64 bytes at a time, so the buffer has that much room after its data.
 constexpr std::size_t kChunk = 64;
+// A line feed at most per byte, and the index is written eight entries at a time, so up to 63
+// beyond the last: room for a mask's worth.
+constexpr std::size_t kFeedSlack = 64;
 // std::popcount without a target that has the instruction is a library call per mask, which
 // takes a thirtieth of the survey.
 int CountBits(std::uint64_t bits) {
@@ -119,7 +122,7 @@ GroupReader::GroupReader(const std::string& path, std::string name)
     : file_(path, name),
       name_(std::move(name)),
       block_(new char[kBlockSize + kChunk]),
-      feeds_(new std::uint32_t[kBlockSize + kChunk]) {}
+      feeds_(new std::uint32_t[kBlockSize + kFeedSlack]) {}
 
 bool GroupReader::Fill(std::size_t keepFrom) {
   if (keepFrom == 0 && end_ == kBlockSize) {  // not one group in the block: one line too long
@@ -168,7 +171,8 @@ void GroupReader::KeepTail() {
   tail_.value = content(rest.substr(0, codeEnd));
   if (codeEnd == std::string_view::npos || codeEnd + 1 == rest.size()) {
     tail_.cut = codeEnd == std::string_view::npos ? Cut::kInCode : Cut::kAfterCode;
-    if (!ParseGroupCode(tail_.value, tail_.code)) tail_.code = -1;
+    tailCodeIsNumber_ = ParseGroupCode(tail_.value, tail_.code);
+    if (!tailCodeIsNumber_) tail_.code = -1;
     return;
   }
   if (!ParseGroupCode(tail_.value, tail_.code)) FailCode(tail_.value, tail_.line);
@@ -183,7 +187,7 @@ void GroupReader::FailCode(std::string_view codeText, std::int64_t line) const {
 }
 
 void GroupReader::RefuseTail() const {
-  if (tail_.code < 0) FailCode(tail_.value, tail_.line);
+  if (!tailCodeIsNumber_) FailCode(tail_.value, tail_.line);
   textio::Fail(name_ + " line " + std::to_string(tail_.line) +
                ": the file ends after a group code, without its value");
 }

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "textio/input_file.h"
 
@@ -23,7 +22,7 @@ enum class Cut {
 };
 
 struct Group {
-  int code = 0;              // -1: a cut code line that is not a number
+  int code = 0;              // of a cut code line that is not a number, -1
   std::string_view value;    // without its line end; of a group cut before its value, the code line
   std::string_view raw;      // both lines as they stand in the file, line ends included
   std::int64_t line = 0;     // line number of the code line, from 1
@@ -43,7 +42,8 @@ class GroupReader {
   // After ForEach: the group that the file's end cut, which is never visited; nullptr: none.
   // It holds until the reader goes.
   const Group* Tail() const { return tail_.cut == Cut::kNone ? nullptr : &tail_; }
-  // That group as a run-time error: of its code, or of the file ending after a group code.
+  // A group cut before its value, as a run-time error: of its code when that is not a number,
+  // else of the file ending after a group code.
   [[noreturn]] void RefuseTail() const;
   // The file as it was opened, to notice a change before its bytes are trusted.
   const textio::InputFile& File() const { return file_; }
@@ -53,7 +53,9 @@ class GroupReader {
   std::int64_t LinesRead() const { return line_; }
 
  private:
-  // The line feeds of the block's new data into feeds_; false at the end of the file.
+  // Moves the bytes from keepFrom to the block's front, reads after them and indexes every line
+  // feed of the block; false at the file's end. A full block without one whole group holds a
+  // line too long for a DXF file: a run-time error naming it.
   bool Fill(std::size_t keepFrom);
   void KeepTail();
   [[noreturn]] void FailCode(std::string_view codeText, std::int64_t line) const;
@@ -69,6 +71,7 @@ class GroupReader {
   bool lineFeedOnly_ = false;
   std::string tailBytes_;
   Group tail_;
+  bool tailCodeIsNumber_ = false;
 };
 
 // The text without the blanks and tabs around it, which numbers in groups may have.

@@ -181,6 +181,8 @@ TEST(GroupReader, RefusesWithTheLine) {
        "line 200001: the line is too long for a DXF file"},
       {good + " 10", "line 200001: the file ends after a group code, without its value"},
       {"SECTION\r\n", "x.dxf is not a DXF file: it does not begin with a group code"},
+      // A negative code is a number too.
+      {"  0\r\nSECTION\r\n -1\r\n", "line 3: the file ends after a group code, without its value"},
   };
   for (const Case& c : cases) {
     tarnel_test::WriteFileBytes("x.dxf", c.bytes);

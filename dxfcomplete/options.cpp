@@ -62,7 +62,8 @@ std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Optio
       const bool emptyForm =
           std::find(before.begin(), before.end(), std::string(option) + "=") != before.end();
       if (given.count() > 0 &&
-          (given.results().empty() || TrimAround(given.results().back()).empty() || emptyForm)) {
+          (given.results().empty() || given.results().back().empty() || emptyForm ||
+           (value == &options.zFrom && TrimAround(options.zFrom).empty()))) {  // blanks: no tag
         cli::Misuse(std::string(option) + " needs a value");
       }
     }
