@@ -257,22 +257,23 @@ void Collector::FinishEntity() {
   Measure();
 }
 
-// The entity has not been measured yet: a dropped one never adds to the extents, the markers
-// or the polyline being drawn.
-void Collector::Finish(bool drop) {
-  if (!drop) {
-    FinishEntity();
-  } else if (inEntity_) {
-    inEntity_ = false;
-    survey_.layers.Truncate(namesBefore_[0]);
-    survey_.linetypes.Truncate(namesBefore_[1]);
-    survey_.styles.Truncate(namesBefore_[2]);
-    held_.places.resize(held_.entityPlaces);
-    held_.replacements.clear();
-    if (held_.entities <= 1) held_.holding = false;  // the INSERT itself is left out
-  }
+void Collector::Finish() {
+  FinishEntity();
   if (held_.holding) ReleaseHeld();
   held_.holding = false;
+}
+
+// The entity has not been measured yet: a dropped one never adds to the extents, the markers
+// or the polyline being drawn. A cut-off drops only an entity begun, so one is.
+void Collector::Drop() {
+  inEntity_ = false;
+  survey_.layers.Truncate(namesBefore_[0]);
+  survey_.linetypes.Truncate(namesBefore_[1]);
+  survey_.styles.Truncate(namesBefore_[2]);
+  held_.places.resize(held_.entityPlaces);
+  held_.replacements.clear();
+  if (held_.entities <= 1) held_.holding = false;  // the INSERT itself is left out
+  Finish();
 }
 
 void Collector::End() {

@@ -102,8 +102,9 @@ struct HeldInsert {
     std::uint32_t replaced;
   };
   bool holding = false;
-  int entities = 0;                         // read, the INSERT itself the first
-  std::vector<Place> places, replacements;  // from entityPlaces on, the entity being read
+  int entities = 0;                 // read, the INSERT itself the first
+  std::vector<Place> places;        // from entityPlaces on, the 20 groups' of the entity read
+  std::vector<Place> replacements;  // the 30 groups of the entity being read
   std::size_t entityPlaces = 0;
   bool found = false;
   std::string value;
@@ -124,9 +125,10 @@ class Collector {
     if (group.code == 100) RefuseLaterRelease(group.line, "a subclass marker (group 100)");
     Take(group);
   }
-  // The entity begun last, whole; drop: forgotten as if it had never begun, as a cut-off left
-  // it part-made.
-  void Finish(bool drop = false);
+  // At a cut-off: the entity begun last, whole (Finish) or forgotten as if it had never begun,
+  // being part-made (Drop); and the INSERT held, with the places of its whole entities.
+  void Finish();
+  void Drop();
   // After the last group: the last entity, an open polyline, the markers waiting for their
   // block's radius, the INSERT held.
   void End();

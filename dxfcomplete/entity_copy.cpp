@@ -13,25 +13,33 @@ namespace {
 
 constexpr std::size_t kBlock = std::size_t{1} << 20;
 
-[[noreturn]] void Changed(const textio::InputFile& file) {
-  textio::Fail("cannot read " + file.Name() + ": it changed while the run read it");
-}
-
-// The bytes of file from from to to onto dxf, block holding the bytes of the file from
-// blockStart to blockEnd; a file that ends before to has changed.
-void Copy(const textio::InputFile& file, std::uint64_t from, std::uint64_t to, DxfWriter& dxf,
-          char* block, std::uint64_t& blockStart, std::uint64_t& blockEnd) {
-  while (from < to) {
-    if (from < blockStart || from >= blockEnd) {
-      blockStart = from;
-      blockEnd = from + file.ReadAt(static_cast<std::int64_t>(from), block, kBlock);
-      if (blockEnd == blockStart) Changed(file);
+// The input read in blocks where the stretches asked for stand, handing them on in pieces.
+class Source {
+ public:
+  explicit Source(const textio::InputFile& file)
+      : file_(file), block_(std::make_unique<char[]>(kBlock)) {}
+  // The bytes from from to to onto dxf; a file that ends before to has changed.
+  void Copy(std::uint64_t from, std::uint64_t to, DxfWriter& dxf) {
+    while (from < to) {
+      if (from < start_ || from >= end_) {
+        start_ = from;
+        end_ = from + file_.ReadAt(static_cast<std::int64_t>(from), block_.get(), kBlock);
+        if (end_ == start_) Changed();
+      }
+      const std::uint64_t stop = std::min(to, end_);
+      dxf.Bytes({block_.get() + (from - start_), static_cast<std::size_t>(stop - from)});
+      from = stop;
     }
-    const std::uint64_t stop = std::min(to, blockEnd);
-    dxf.Bytes({block + (from - blockStart), static_cast<std::size_t>(stop - from)});
-    from = stop;
   }
-}
+  [[noreturn]] void Changed() const {
+    textio::Fail("cannot read " + file_.Name() + ": it changed while the run read it");
+  }
+
+ private:
+  const textio::InputFile& file_;
+  std::unique_ptr<char[]> block_;
+  std::uint64_t start_ = 0, end_ = 0;  // the file offsets that the block holds
+};
 
 }  // namespace
 
@@ -41,24 +49,23 @@ void WriteEntities(const std::string& path, const std::string& name, const Surve
   dxf.Group(2, "ENTITIES");
   textio::InputFile file(path, name);
   file.RequireUnchanged(survey.snapshot);
-  const auto block = std::make_unique<char[]>(kBlock);
-  std::uint64_t blockStart = 0, blockEnd = 0;
+  Source source(file);
   std::uint64_t from = survey.entitiesBegin;
   survey.splices.ForEach([&](const Splice& splice) {
-    Copy(file, from, splice.at, dxf, block.get(), blockStart, blockEnd);
+    source.Copy(from, splice.at, dxf);
     dxf.Bytes(" 30");
     dxf.EndLine();
     dxf.Bytes(splice.value);
     dxf.EndLine();
     from = splice.at + splice.replaced;
   });
-  Copy(file, from, survey.entitiesEnd, dxf, block.get(), blockStart, blockEnd);
+  source.Copy(from, survey.entitiesEnd, dxf);
   // The same size and time could hide a rewrite: the entities still end where they ended.
   std::string endsec(survey.endsec.size(), '\0');
   if (file.ReadAt(static_cast<std::int64_t>(survey.entitiesEnd), endsec.data(), endsec.size()) !=
           endsec.size() ||
       endsec != survey.endsec) {
-    Changed(file);
+    source.Changed();
   }
   file.RequireUnchanged(survey.snapshot);
 

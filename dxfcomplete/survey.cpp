@@ -107,32 +107,32 @@ std::string Lines(std::int64_t first, std::int64_t last) {
 }
 
 // The words for a last group that the file's end cut.
-std::string CutGroupWords(const Group& cut) {
-  if (cut.cut == Cut::kInValue) {
-    return Lines(cut.line, cut.line + 1) + " (a group code and part of its value)";
+std::string CutGroupWords(const Group& tail) {
+  if (tail.cut == Cut::kInValue) {
+    return Lines(tail.line, tail.line + 1) + " (a group code and part of its value)";
   }
-  return Lines(cut.line, cut.line) + " (a group code, or part of one, without its value)";
+  return Lines(tail.line, tail.line) + " (a group code, or part of one, without its value)";
 }
 
 // A file that ends inside its entities keeps its whole entities: those that a group 0 after
 // them closes. The one the end cut short is left out, as readers would read it wrong (a LINE
 // to 0,0, an INSERT of a block without a name).
-std::string EndInsideEntities(const Group* cut, Collector& collector, Survey& survey,
+std::string EndInsideEntities(const Group* tail, Collector& collector, Survey& survey,
                               std::int64_t lastLine) {
   const Entity& entity = collector.Current();
-  if (cut != nullptr && cut->cut != Cut::kInCode && cut->code == 0) {  // the next one begun
-    survey.entitiesEnd = cut->offset;
+  if (tail != nullptr && tail->cut != Cut::kInCode && tail->code == 0) {  // the next one begun
+    survey.entitiesEnd = tail->offset;
     collector.Finish();
-    return CutGroupWords(*cut);
+    return CutGroupWords(*tail);
   }
   if (entity.offset == 0) {  // none begun
     survey.entitiesEnd = survey.entitiesBegin;
-    return cut != nullptr ? CutGroupWords(*cut) : "";
+    return tail != nullptr ? CutGroupWords(*tail) : "";
   }
   survey.entitiesEnd = entity.offset;
   std::string left = Lines(entity.line, lastLine) + " (the " + textio::Printable(entity.type) +
                      " that the end cuts short)";
-  collector.Finish(true);
+  collector.Drop();
   return left;
 }
 
@@ -142,15 +142,16 @@ std::string EndInsideEntities(const Group* cut, Collector& collector, Survey& su
 template <typename Visit>
 void TakeTheEnd(const GroupReader& reader, const Frame& frame, Collector& collector, Survey& survey,
                 const std::string& name, Visit&& visit) {
-  const Group* cut = reader.Tail();
-  const bool inValue = cut != nullptr && cut->cut == Cut::kInValue;
-  const std::int64_t lastLine = cut == nullptr ? reader.LinesRead() : cut->line + (inValue ? 1 : 0);
+  const Group* tail = reader.Tail();
+  const bool inValue = tail != nullptr && tail->cut == Cut::kInValue;
+  const std::int64_t lastLine =
+      tail == nullptr ? reader.LinesRead() : tail->line + (inValue ? 1 : 0);
   const bool taken =
-      inValue && ((cut->code == 0 && cut->value == (frame.InEntities() ? "ENDSEC" : "EOF")) ||
+      inValue && ((tail->code == 0 && tail->value == (frame.InEntities() ? "ENDSEC" : "EOF")) ||
                   (!frame.InEntities() && !frame.AfterEntities()));
   if (taken) {
-    visit(*cut);
-    cut = nullptr;  // a part of the file now, not a group left out
+    visit(*tail);
+    tail = nullptr;  // a part of the file now, not a group left out
   }
   std::string warning = name + " ends at line " + std::to_string(lastLine);
   std::string left;
@@ -158,12 +159,14 @@ void TakeTheEnd(const GroupReader& reader, const Frame& frame, Collector& collec
     warning +=
         " without the end of its ENTITIES section; completed with the whole entities it "
         "holds";
-    left = EndInsideEntities(cut, collector, survey, lastLine);
+    left = EndInsideEntities(tail, collector, survey, lastLine);
   } else if (frame.AfterEntities()) {
     warning += " without its EOF; completed with the entities it holds";
-    if (cut != nullptr) left = CutGroupWords(*cut);
+    if (tail != nullptr) left = CutGroupWords(*tail);
   } else {
-    if (cut != nullptr && !inValue) reader.RefuseTail();
+    // Before the entities a cut value line was taken as the file's own; a code line without
+    // its value is refused.
+    if (tail != nullptr && !inValue) reader.RefuseTail();
     return;
   }
   if (!left.empty()) warning += "; " + left + " left out";
@@ -171,21 +174,6 @@ void TakeTheEnd(const GroupReader& reader, const Frame& frame, Collector& collec
 }
 
 }  // namespace
-
-void SpliceList::Add(std::uint64_t at, std::uint32_t replaced, std::string_view value) {
-  const bool newValue = !value.empty() || bytes_.empty();
-  auto number = [&](std::uint64_t n) {
-    for (; n >= 0x80; n >>= 7) bytes_ += static_cast<char>(n | 0x80);
-    bytes_ += static_cast<char>(n);
-  };
-  number((at - last_) << 2 | (replaced != 0 ? 2u : 0u) | (newValue ? 1u : 0u));
-  last_ = at;
-  if (replaced != 0) number(replaced);
-  if (newValue) {
-    number(value.size());
-    bytes_ += value;
-  }
-}
 
 Survey SurveyDrawing(const std::string& path, const std::string& name, std::string_view zTag) {
   Survey survey;

@@ -11,6 +11,7 @@
 
 #include "dxfcomplete/extents.h"
 #include "dxfcomplete/names.h"
+#include "dxfcomplete/splice_list.h"
 #include "textio/input_file.h"
 
 namespace dxfcomplete {
@@ -29,52 +30,6 @@ struct AttributeDefinition {
 struct BlockUse {
   std::string name;
   std::vector<AttributeDefinition> attributes;
-};
-
-// At file offset at, the replaced bytes of the input (none: the group is added there) give way
-// to the elevation group of value.
-struct Splice {
-  std::uint64_t at = 0;
-  std::uint32_t replaced = 0;
-  std::string_view value;
-};
-
-// The splices in file order, a few bytes each, so that memory stays small on the largest file:
-// the distance from the one before and two flags, the bytes it replaces where it replaces any,
-// and the value where it differs from the one before (an INSERT's places share one); numbers
-// seven bits a byte, the last byte's top bit clear.
-class SpliceList {
- public:
-  // at is not before the last splice added; value empty: the last splice's.
-  void Add(std::uint64_t at, std::uint32_t replaced, std::string_view value);
-  // Calls take(const Splice&) for each splice in turn.
-  template <typename Take>
-  void ForEach(Take&& take) const {
-    Splice splice;
-    for (std::size_t at = 0; at < bytes_.size();) {
-      auto number = [&] {
-        std::uint64_t n = 0;
-        for (int shift = 0;; shift += 7) {
-          const auto byte = static_cast<unsigned char>(bytes_[at++]);
-          n |= std::uint64_t{byte & 0x7Fu} << shift;
-          if (byte < 0x80) return n;
-        }
-      };
-      const std::uint64_t head = number();
-      splice.at += head >> 2;
-      splice.replaced = head & 2 ? static_cast<std::uint32_t>(number()) : 0;
-      if (head & 1) {
-        const std::size_t size = number();
-        splice.value = std::string_view(bytes_).substr(at, size);
-        at += size;
-      }
-      take(static_cast<const Splice&>(splice));
-    }
-  }
-
- private:
-  std::string bytes_;
-  std::uint64_t last_ = 0;
 };
 
 struct Survey {
