@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dxfcomplete {
 
@@ -16,11 +17,11 @@ struct Splice {
   std::string_view value;
 };
 
-// The splices in file order, a few bytes each, so that memory stays small on the largest file
-// (the string doubles as it grows, so it may stand half again as large for a moment): the
-// distance from the one before and two flags, the bytes it replaces where it replaces any, and
-// the value where it differs from the one before (an INSERT's places share one); numbers seven
-// bits a byte, the last byte's top bit clear.
+// The splices in file order, a few bytes each, so that memory stays small on the largest file:
+// the distance from the one before and two flags, the bytes it replaces where it replaces any,
+// and the value where it differs from the one before (an INSERT's places share one); numbers
+// seven bits a byte, the last byte's top bit clear. Held in chunks of a fixed size, each splice
+// whole in one, so that the list never stands twice in memory while it grows.
 class SpliceList {
  public:
   // at is not before the last splice added; value empty: the last splice's.
@@ -29,29 +30,32 @@ class SpliceList {
   template <typename Take>
   void ForEach(Take&& take) const {
     Splice splice;
-    for (std::size_t at = 0; at < bytes_.size();) {
-      auto number = [&] {
-        std::uint64_t n = 0;
-        for (int shift = 0;; shift += 7) {
-          const auto byte = static_cast<unsigned char>(bytes_[at++]);
-          n |= std::uint64_t{byte & 0x7Fu} << shift;
-          if (byte < 0x80) return n;
+    for (const std::string& chunk : chunks_) {
+      for (std::size_t at = 0; at < chunk.size();) {
+        auto number = [&] {
+          std::uint64_t n = 0;
+          for (int shift = 0;; shift += 7) {
+            const auto byte = static_cast<unsigned char>(chunk[at++]);
+            n |= std::uint64_t{byte & 0x7Fu} << shift;
+            if (byte < 0x80) return n;
+          }
+        };
+        const std::uint64_t head = number();
+        splice.at += head >> 2;
+        splice.replaced = head & 2 ? static_cast<std::uint32_t>(number()) : 0;
+        if (head & 1) {
+          const std::size_t size = number();
+          splice.value = std::string_view(chunk).substr(at, size);
+          at += size;
         }
-      };
-      const std::uint64_t head = number();
-      splice.at += head >> 2;
-      splice.replaced = head & 2 ? static_cast<std::uint32_t>(number()) : 0;
-      if (head & 1) {
-        const std::size_t size = number();
-        splice.value = std::string_view(bytes_).substr(at, size);
-        at += size;
+        take(static_cast<const Splice&>(splice));
       }
-      take(static_cast<const Splice&>(splice));
     }
   }
 
  private:
-  std::string bytes_;
+  static constexpr std::size_t kChunk = 64 * 1024;
+  std::vector<std::string> chunks_;
   std::uint64_t last_ = 0;
 };
 
