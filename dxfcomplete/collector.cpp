@@ -86,7 +86,6 @@ void Collector::BeginAt(const Group& group) {
   }
   e.line = group.line;
   e.offset = group.offset;
-  e.type = group.value;
   // An ATTRIB mostly stands at its INSERT's x: on the bench/dxfcomplete points, half of the x
   // values are the one before.
   recentX_ = e.kind == Kind::kInsert || e.kind == Kind::kAttrib ? &recent_[0] : nullptr;

@@ -3,6 +3,8 @@
 // or going on after EOF.
 #include "dxfcomplete/survey.h"
 
+#include <algorithm>
+
 #include "dxfcomplete/collector.h"
 #include "dxfcomplete/group_reader.h"
 #include "textio/error.h"
@@ -114,11 +116,27 @@ std::string CutGroupWords(const Group& tail) {
   return Lines(tail.line, tail.line) + " (a group code, or part of one, without its value)";
 }
 
+// The type of the entity whose group 0 stands at offset, read again: kept for each entity as it
+// began, it would cost the survey of the bench/dxfcomplete sheet a hundredth.
+std::string TypeAt(const textio::InputFile& file, std::uint64_t offset) {
+  std::string lines;
+  char part[4096];
+  for (std::size_t got = 1; got > 0 && std::count(lines.begin(), lines.end(), '\n') < 2;) {
+    got = file.ReadAt(static_cast<std::int64_t>(offset + lines.size()), part, sizeof part);
+    lines.append(part, got);
+  }
+  std::string_view type = lines;
+  type.remove_prefix(std::min(type.find('\n') + 1, type.size()));
+  type = type.substr(0, type.find('\n'));
+  if (type.ends_with('\r')) type.remove_suffix(1);
+  return std::string(type);
+}
+
 // A file that ends inside its entities keeps its whole entities: those that a group 0 after
 // them closes. The one the end cut short is left out, as readers would read it wrong (a LINE
 // to 0,0, an INSERT of a block without a name).
-std::string EndInsideEntities(const Group* tail, Collector& collector, Survey& survey,
-                              std::int64_t lastLine) {
+std::string EndInsideEntities(const GroupReader& reader, const Group* tail, Collector& collector,
+                              Survey& survey, std::int64_t lastLine) {
   const Entity& entity = collector.Current();
   if (tail != nullptr && tail->cut != Cut::kInCode && tail->code == 0) {  // the next one begun
     survey.entitiesEnd = tail->offset;
@@ -130,7 +148,8 @@ std::string EndInsideEntities(const Group* tail, Collector& collector, Survey& s
     return tail != nullptr ? CutGroupWords(*tail) : "";
   }
   survey.entitiesEnd = entity.offset;
-  std::string left = Lines(entity.line, lastLine) + " (the " + textio::Printable(entity.type) +
+  std::string left = Lines(entity.line, lastLine) + " (the " +
+                     textio::Printable(TypeAt(reader.File(), entity.offset)) +
                      " that the end cuts short)";
   collector.Drop();
   return left;
@@ -159,7 +178,7 @@ void TakeTheEnd(const GroupReader& reader, const Frame& frame, Collector& collec
     warning +=
         " without the end of its ENTITIES section; completed with the whole entities it "
         "holds";
-    left = EndInsideEntities(tail, collector, survey, lastLine);
+    left = EndInsideEntities(reader, tail, collector, survey, lastLine);
   } else if (frame.AfterEntities()) {
     warning += " without its EOF; completed with the entities it holds";
     if (tail != nullptr) left = CutGroupWords(*tail);
