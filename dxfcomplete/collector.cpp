@@ -102,7 +102,10 @@ void Collector::BeginAt(const Group& group) {
   e.extrusion = {0, 0, 1};
   e.extruded = e.paper = e.followed = false;
   e.characters = 0;
-  e.layer.assign(1, '0');
+  // The layer is kept only where a SEQEND or an ATTDEF takes it up (see Take).
+  if (e.kind == Kind::kPolyline || e.kind == Kind::kInsert || e.kind == Kind::kAttrib) {
+    e.layer.assign(1, '0');
+  }
   e.style.clear();
   e.name.clear();
   e.value.clear();
