@@ -46,7 +46,7 @@ struct Entity {
   std::size_t characters = 0;  // of a TEXT's value, as drawn
   std::int64_t line = 0;       // of its group 0
   std::uint64_t offset = 0;    // of its group 0
-  std::string layer = "0";    // 8, of a POLYLINE, an INSERT or an ATTRIB
+  std::string layer = "0";     // 8, of a POLYLINE, an INSERT or an ATTRIB
   std::string name;            // 2: the block an INSERT names, the tag of an ATTRIB
   std::string value;           // 1: an ATTRIB's value
   std::int64_t valueLine = 0;  // of an ATTRIB's last value; 0: none
