@@ -63,8 +63,10 @@ void EndBlock(DxfWriter& dxf) {
 void WriteBlocks(DxfWriter& dxf, const Survey& survey) {
   dxf.Group(0, "SECTION");
   dxf.Group(2, "BLOCKS");
-  for (const BlockUse& block : survey.blocks) {
-    BeginBlock(dxf, block.name, block.attributes.empty() ? 0 : 2);  // 2: attributes follow
+  for (std::size_t index = 0; index < survey.blocks.size(); ++index) {
+    const BlockUse& block = survey.blocks[index];
+    const std::string& name = survey.blockNames.Names()[index];
+    BeginBlock(dxf, name, block.attributes.empty() ? 0 : 2);  // 2: attributes follow
     WriteMarker(dxf, MarkerRadius(block));
     for (const AttributeDefinition& attribute : block.attributes) {
       WriteAttributeDefinition(dxf, attribute);

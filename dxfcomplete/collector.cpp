@@ -114,7 +114,7 @@ void Collector::BeginAt(const Group& group) {
   namesBefore_[0] = survey_.layers.Names().size();
   namesBefore_[1] = survey_.linetypes.Names().size();
   namesBefore_[2] = survey_.styles.Names().size();
-  if (!zTag_.empty()) HoldAt(group.value);
+  if (!zTag_.empty()) HoldAt(e.kind);
 }
 
 void Collector::RefuseLaterRelease(std::int64_t line, const std::string& what) const {
@@ -227,6 +227,8 @@ void Collector::TakeShapeGroup(const Group& group) {
       if (!ParseGroupCode(group.value, integer)) integer = 0;
       return;
     }
+    case 100:
+      RefuseLaterRelease(group.line, "a subclass marker (group 100)");
     default:
       return;
   }
@@ -297,7 +299,7 @@ void Collector::FinishInsert() {
   const std::size_t count = survey_.blockNames.Names().size();
   insert_.block = survey_.blockNames.Add(entity_.name);
   if (insert_.block == count) {
-    survey_.blocks.push_back({entity_.name, {}});
+    survey_.blocks.emplace_back();
     markers_.emplace_back();
   }
   insert_.point = entity_.At(0);
@@ -329,10 +331,10 @@ void Collector::FinishAttrib() {
 }
 
 // An entity other than an ATTRIB ends the INSERT held with its ATTRIBs.
-void Collector::HoldAt(std::string_view type) {
-  if (type != "ATTRIB" || !held_.holding) {
+void Collector::HoldAt(Kind kind) {
+  if (kind != Kind::kAttrib || !held_.holding) {
     if (held_.holding) ReleaseHeld();
-    held_.holding = type == "INSERT";
+    held_.holding = kind == Kind::kInsert;
   }
   if (!held_.holding) return;
   FinishHeldEntity();

@@ -121,7 +121,6 @@ class Collector {
   // run-time error naming its line.
   void Collect(const Group& group) {
     if (group.code == 0) return BeginAt(group);
-    if (group.code == 100) RefuseLaterRelease(group.line, "a subclass marker (group 100)");
     Take(group);
   }
   // At a cut-off: the entity begun last, whole (Finish) or forgotten as if it had never begun,
@@ -144,7 +143,7 @@ class Collector {
   void FinishInsert();
   void FinishAttrib();
   // The elevations: each entity's places, and each INSERT's once its ATTRIBs end.
-  void HoldAt(std::string_view type);
+  void HoldAt(Kind kind);
   void PlaceAt(const Group& group);
   void FinishHeldEntity();
   void ReleaseHeld();

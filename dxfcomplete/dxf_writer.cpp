@@ -1,7 +1,9 @@
 // Group writing.
 #include "dxfcomplete/dxf_writer.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <string>
 
 namespace dxfcomplete {
@@ -20,12 +22,15 @@ std::string RealText(double value) {
 }  // namespace
 
 void DxfWriter::Group(int code, std::string_view value) {
-  std::string lines = std::to_string(code);
-  if (lines.size() < 3) lines.insert(0, 3 - lines.size(), ' ');
-  lines += lineEnd_;
-  lines += value;
-  lines += lineEnd_;
-  file_.Write(lines);
+  char text[8] = {' ', ' ', ' '};  // the code right-aligned in three characters, or wider
+  char* const end = std::to_chars(text + 3, text + sizeof text, code).ptr;
+  const std::size_t digits = static_cast<std::size_t>(end - (text + 3));
+  const std::size_t width = std::max<std::size_t>(digits, 3);
+  std::memmove(text + width - digits, text + 3, digits);
+  file_.Write({text, width});
+  file_.Write(lineEnd_);
+  file_.Write(value);
+  file_.Write(lineEnd_);
 }
 
 void DxfWriter::Integer(int code, int value) { Group(code, std::to_string(value)); }

@@ -21,7 +21,6 @@ class DxfWriter {
   // x, y and z as the groups code, code + 10 and code + 20.
   void At(int code, const Point& point);
   void Bytes(std::string_view bytes) { file_.Write(bytes); }
-  void EndLine() { file_.Write(lineEnd_); }
 
  private:
   textio::StagedFile& file_;

@@ -31,9 +31,7 @@ class Source {
       from = stop;
     }
   }
-  [[noreturn]] void Changed() const {
-    textio::Fail("cannot read " + file_.Name() + ": it changed while the run read it");
-  }
+  [[noreturn]] void Changed() const { file_.FailChanged(); }
 
  private:
   const textio::InputFile& file_;
@@ -53,10 +51,7 @@ void WriteEntities(const std::string& path, const std::string& name, const Surve
   std::uint64_t from = survey.entitiesBegin;
   survey.splices.ForEach([&](const Splice& splice) {
     source.Copy(from, splice.at, dxf);
-    dxf.Bytes(" 30");
-    dxf.EndLine();
-    dxf.Bytes(splice.value);
-    dxf.EndLine();
+    dxf.Group(30, splice.value);
     from = splice.at + splice.replaced;
   });
   source.Copy(from, survey.entitiesEnd, dxf);

@@ -119,15 +119,14 @@ bool ParseReal(std::string_view text, double& value) {
 }
 
 GroupReader::GroupReader(const std::string& path, std::string name)
-    : file_(path, name),
-      name_(std::move(name)),
+    : file_(path, std::move(name)),
       block_(new char[kBlockSize + kChunk]),
       feeds_(new std::uint32_t[kBlockSize + kFeedSlack]) {}
 
 bool GroupReader::Fill(std::size_t keepFrom) {
   if (keepFrom == 0 && end_ == kBlockSize) {  // not one group in the block: one line too long
     const std::int64_t longLine = line_ + (feedCount_ > 0 ? 2 : 1);  // its value, its code
-    textio::Fail(name_ + " line " + std::to_string(longLine) +
+    textio::Fail(file_.Name() + " line " + std::to_string(longLine) +
                  ": the line is too long for a DXF file");
   }
   std::memmove(block_.get(), block_.get() + keepFrom, end_ - keepFrom);
@@ -181,14 +180,15 @@ void GroupReader::KeepTail() {
 }
 
 void GroupReader::FailCode(std::string_view codeText, std::int64_t line) const {
-  if (line == 1) textio::Fail(name_ + " is not a DXF file: it does not begin with a group code");
-  textio::Fail(name_ + " line " + std::to_string(line) + ": the group code \"" +
+  if (line == 1)
+    textio::Fail(file_.Name() + " is not a DXF file: it does not begin with a group code");
+  textio::Fail(file_.Name() + " line " + std::to_string(line) + ": the group code \"" +
                textio::Printable(codeText.substr(0, 40)) + "\" is not a number");
 }
 
 void GroupReader::RefuseTail() const {
   if (!tailCodeIsNumber_) FailCode(tail_.value, tail_.line);
-  textio::Fail(name_ + " line " + std::to_string(tail_.line) +
+  textio::Fail(file_.Name() + " line " + std::to_string(tail_.line) +
                ": the file ends after a group code, without its value");
 }
 

@@ -61,7 +61,6 @@ class GroupReader {
   [[noreturn]] void FailCode(std::string_view codeText, std::int64_t line) const;
 
   textio::InputFile file_;
-  std::string name_;
   std::unique_ptr<char[]> block_;
   std::unique_ptr<std::uint32_t[]> feeds_;  // where the block's line feeds stand
   std::size_t feedCount_ = 0;

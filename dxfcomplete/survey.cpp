@@ -26,6 +26,7 @@ class Frame {
   bool InEntities() const { return state_ == State::kEntities; }
   bool AfterEntities() const { return state_ == State::kBetween && sawEndsec_; }
   bool Done() const { return state_ == State::kDone; }  // at EOF
+  std::uint64_t EofEnd() const { return eofEnd_; }      // where the EOF group ends, once Done
   // After the last group: a file without a SECTION or an ENTITIES section is refused.
   void End() const;
 
@@ -38,17 +39,14 @@ class Frame {
   Survey& survey_;
   const std::string& name_;
   State state_ = State::kStart;
-  bool first_ = true;
   bool sawEntities_ = false;
   bool sawEndsec_ = false;
+  std::uint64_t eofEnd_ = 0;
 };
 
 bool Frame::TakeFrameGroup(const Group& group) {
-  const bool first = first_;
-  first_ = false;
   switch (state_) {
-    case State::kEntities:
-      if (group.code != 0) return true;
+    case State::kEntities:  // a group 0: Take hands on every other
       if (group.value == "ENDSEC") {
         survey_.entitiesEnd = group.offset;
         survey_.endsec = group.raw;
@@ -67,7 +65,8 @@ bool Frame::TakeFrameGroup(const Group& group) {
         state_ = State::kSectionName;
       } else if (group.code == 0 && group.value == "EOF" && state_ == State::kBetween) {
         state_ = State::kDone;
-      } else if (first || state_ == State::kStart) {
+        eofEnd_ = group.offset + group.raw.size();
+      } else if (state_ == State::kStart) {
         textio::Fail(name_ + " is not a DXF file: it does not begin with a SECTION");
       } else {
         std::string what(1, '"');  // built by appends: GCC 12 misreads "..." + std::string
@@ -199,9 +198,7 @@ Survey SurveyDrawing(const std::string& path, const std::string& name, std::stri
   GroupReader reader(path, name);
   Frame frame(survey, name);
   Collector collector(survey, zTag, name);
-  std::uint64_t fileEnd = 0;
   auto visit = [&](const Group& group) {
-    fileEnd = group.offset + group.raw.size();
     if (frame.Take(group)) collector.Collect(group);
     return !frame.Done();  // what follows EOF is no part of the drawing
   };
@@ -212,7 +209,7 @@ Survey SurveyDrawing(const std::string& path, const std::string& name, std::stri
   if (!frame.InEntities()) survey.openSequenceLayer.reset();  // the file's own end stands
   survey.snapshot = reader.File().Snapshot();
   reader.File().RequireUnchanged();
-  if (frame.Done() && fileEnd < static_cast<std::uint64_t>(survey.snapshot.size)) {
+  if (frame.Done() && frame.EofEnd() < static_cast<std::uint64_t>(survey.snapshot.size)) {
     survey.warnings.push_back(name + " goes on after its EOF (line " +
                               std::to_string(reader.LinesRead() - 1) +
                               "); what follows is ignored");

@@ -26,9 +26,9 @@ struct AttributeDefinition {
   double rotation = 0;  // degrees, relative to the block
 };
 
-// A block that INSERTs name: the file defines none of them.
+// A block that INSERTs name (its name in the survey's blockNames, in the same order): the file
+// defines none of them.
 struct BlockUse {
-  std::string name;
   std::vector<AttributeDefinition> attributes;
 };
 

@@ -73,7 +73,7 @@ void WriteLinetype(DxfWriter& dxf, std::string_view name, std::string_view descr
 std::vector<std::string> AfterStandard(const std::string& standard, const NameList& names) {
   std::vector<std::string> all = {standard};
   for (const std::string& name : names.Names()) {
-    if (textio::UpperCase(name) != standard) all.push_back(name);
+    if (!textio::EqualIgnoringCase(name, standard)) all.push_back(name);
   }
   return all;
 }

@@ -94,7 +94,11 @@ void InputFile::RequireUnchanged(const FileSnapshot& before) const {
   if (fstat(fd_, &open) != 0) FailRead(name_, errno);
   const bool same = SnapshotFrom(open) == before && stat(path_.c_str(), &named) == 0 &&
                     SnapshotFrom(named) == before;
-  if (!same) Fail("cannot read " + name_ + ": it changed while the run read it");
+  if (!same) FailChanged();
+}
+
+void InputFile::FailChanged() const {
+  Fail("cannot read " + name_ + ": it changed while the run read it");
 }
 
 }  // namespace textio

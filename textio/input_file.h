@@ -48,6 +48,8 @@ class InputFile {
   // A pass that opens the file anew hands in the first pass's snapshot.
   void RequireUnchanged(const FileSnapshot& before) const;
   void RequireUnchanged() const { RequireUnchanged(snapshot_); }
+  // That failure, for a reader that finds the file is not what it read before.
+  [[noreturn]] void FailChanged() const;
 
  private:
   std::string path_;
