@@ -1,6 +1,8 @@
 // The one cut of a point line and the two readings built on it.
 #include "formats/point_line.h"
 
+#include <array>
+
 #include "textio/error.h"
 #include "textio/number_text.h"
 #include "textio/parse_number.h"
@@ -11,15 +13,19 @@ namespace {
 
 constexpr std::size_t kStationColumns = 31;  // a "+" beyond these is part of the text
 
-// A short line fails at its missing comma, but only after the fields before it were read:
-// their overflow wins.
-[[noreturn]] void FailShortLine(const PointLineCut& cut) {
-  if (cut.fieldsCut > 0) PointNumber(textio::ParseNumber(cut.fields[0]));
-  for (int index = 1; index < cut.fieldsCut; ++index) textio::ParseNumber(cut.fields[index]);
-  textio::Fail(textio::kIllegalFunctionCall);
-}
-
-}  // namespace
+// The line without its blanks at both ends (tabs stay), and the texts before each of its first
+// four commas. fieldsCut is 4 when the line has them; else the number of commas found, and
+// only that many fields are set. Views into the text the line was cut from.
+struct PointLineCut {
+  std::string_view line;
+  std::array<std::string_view, 4> fields;
+  int fieldsCut = 0;
+  // All after the fourth comma, untrimmed; only when fieldsCut is 4.
+  std::string_view Description() const {
+    return line.substr(static_cast<std::size_t>(fields[3].data() - line.data()) + fields[3].size() +
+                       1);
+  }
+};
 
 PointLineCut CutPointLine(std::string_view rawLine) {
   PointLineCut cut;
@@ -35,6 +41,8 @@ PointLineCut CutPointLine(std::string_view rawLine) {
   return cut;
 }
 
+// The point number of a field's value: the nearest 16-bit integer, halves to even; outside the
+// 16-bit range "Overflow".
 std::int16_t PointNumber(double value) {
   // Point numbers are nearly always whole and in range, and then the rounding rule has nothing
   // to decide.
@@ -45,6 +53,8 @@ std::int16_t PointNumber(double value) {
   return textio::ToInt16(value);
 }
 
+// The key of a description text (trimmed): "NODEF" when empty, "STATION" when its first 31
+// characters hold a "+", else the whole text in capitals.
 std::string DescriptionKey(std::string_view description) {
   if (description.empty()) return std::string(kNoDescriptionKey);
   if (description.substr(0, kStationColumns).find('+') != std::string_view::npos) {
@@ -52,6 +62,16 @@ std::string DescriptionKey(std::string_view description) {
   }
   return textio::UpperCase(description);
 }
+
+// A short line fails at its missing comma, but only after the fields before it were read:
+// their overflow wins.
+[[noreturn]] void FailShortLine(const PointLineCut& cut) {
+  if (cut.fieldsCut > 0) PointNumber(textio::ParseNumber(cut.fields[0]));
+  for (int index = 1; index < cut.fieldsCut; ++index) textio::ParseNumber(cut.fields[index]);
+  textio::Fail(textio::kIllegalFunctionCall);
+}
+
+}  // namespace
 
 std::optional<PointRecord> ParsePointLine(std::string_view rawLine) {
   const PointLineCut cut = CutPointLine(rawLine);

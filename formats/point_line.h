@@ -4,7 +4,6 @@
 // which takes every line as a record and gives views into it.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,29 +13,6 @@ namespace formats {
 
 inline constexpr std::string_view kStationKey = "STATION";
 inline constexpr std::string_view kNoDescriptionKey = "NODEF";
-
-// The line without its blanks at both ends (tabs stay), and the texts before each of its first
-// four commas. fieldsCut is 4 when the line has them; else the number of commas found, and
-// only that many fields are set. Views into the text the line was cut from.
-struct PointLineCut {
-  std::string_view line;
-  std::array<std::string_view, 4> fields;
-  int fieldsCut = 0;
-  // All after the fourth comma, untrimmed; only when fieldsCut is 4.
-  std::string_view Description() const {
-    return line.substr(static_cast<std::size_t>(fields[3].data() - line.data()) + fields[3].size() +
-                       1);
-  }
-};
-PointLineCut CutPointLine(std::string_view rawLine);
-
-// The point number of a field's value: the nearest 16-bit integer, halves to even; outside the
-// 16-bit range "Overflow".
-std::int16_t PointNumber(double value);
-
-// The key of a description text (trimmed): "NODEF" when empty, "STATION" when its first 31
-// characters hold a "+", else the whole text in capitals.
-std::string DescriptionKey(std::string_view description);
 
 // markcvt's reading: a point with its description and key.
 struct PointRecord {

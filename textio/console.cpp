@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "textio/printer.h"
+#include "textio/standard_descriptors.h"
 #include "textio/terminal.h"
 
 namespace textio {

@@ -102,11 +102,11 @@ void Console::FailChanged(std::string_view name) {
 }
 
 void Console::WarnAt(int channel, std::int64_t line, std::string_view what) {
+  if (!warnings_) return;
   const std::string* name = ChannelName(channel);
   std::string text = programName_ + ": " +
                      Printable(name ? std::string_view(*name) : std::string_view()) + ":" +
                      std::to_string(line) + ": warning: " + std::string(what) + "\n";
-  if (!warnings_) return;
   if (screenIsTerminal_) {
     heldWarnings_ += text;
     return;

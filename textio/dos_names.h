@@ -14,7 +14,8 @@ namespace textio {
 std::string ResolveFileName(std::string_view name);
 
 // ResolveFileName for an input of our own commands, whose messages name what was typed: a name
-// that reaches no file is the run-time error "cannot read NAME: <reason>".
+// that cannot be one is the run-time error "cannot read NAME: <reason>". A name that reaches no
+// file is said when the file is opened.
 std::string ResolveInputName(const std::string& name);
 
 // Whether the name fits the pattern, case-blind: "*" any run of characters, "?" any one.

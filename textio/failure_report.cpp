@@ -100,7 +100,7 @@ void Console::FinishOutputs() {
     // The files are closed already; a screen that cannot be shown changes nothing in them.
   }
   // The warnings a terminal screen held back, now that the screen is done with the terminal.
-  if (!heldWarnings_.empty() && warnings_) warnings_(std::exchange(heldWarnings_, {}));
+  if (!heldWarnings_.empty()) warnings_(std::exchange(heldWarnings_, {}));
 }
 
 // --- Failure details ------------------------------------------------------------------------

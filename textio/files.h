@@ -11,9 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "textio/channel.h"      // the records that the inline paths below work on
-#include "textio/file_errors.h"  // FileErrorMessage, for the modern commands' messages
-#include "textio/input_file.h"   // FileSnapshot
+#include "textio/channel.h"     // the records that the inline paths below work on
+#include "textio/input_file.h"  // FileSnapshot
 
 namespace textio {
 

@@ -13,24 +13,14 @@
 #include <cstring>
 #include <iostream>
 
+#include "textio/terminal.h"
+
 namespace textio {
 
 namespace {
 
 // More than any command line the kernel passes on: a request beyond it is not from a client.
 constexpr std::uint32_t kMostBytes = 16u << 20;
-
-bool WriteAll(int descriptor, const void* data, std::size_t size) {
-  const char* next = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t written = write(descriptor, next, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    next += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
 
 bool ReadAll(int descriptor, void* data, std::size_t size) {
   char* next = static_cast<char*>(data);
@@ -133,7 +123,7 @@ std::string EncodeForkRequest(const ForkRequest& request) {
 
 bool SendForkRequest(int descriptor, const ForkRequest& request) {
   const std::string message = EncodeForkRequest(request);
-  return WriteAll(descriptor, message.data(), message.size());
+  return WriteToDescriptor(descriptor, message);
 }
 
 bool ReceiveForkAnswer(int descriptor, std::int32_t& answer) {
@@ -152,13 +142,13 @@ int ServeForks(const std::function<int(const std::vector<std::string>&)>& progra
     if (child == 0) RunRequest(request, program);
     std::int32_t answer = child < 0 ? -errno : child;
     if (child > 0) setpgid(child, child);  // before the client may signal the group
-    if (!WriteAll(1, &answer, sizeof answer)) return 1;
+    if (!WriteToDescriptor(1, {reinterpret_cast<const char*>(&answer), sizeof answer})) return 1;
     if (child < 0) continue;
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     answer = status;
-    if (!WriteAll(1, &answer, sizeof answer)) return 1;
+    if (!WriteToDescriptor(1, {reinterpret_cast<const char*>(&answer), sizeof answer})) return 1;
   }
   return 0;
 }

@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <random>
 #include <utility>
@@ -122,8 +121,6 @@ StagedFile::~StagedFile() {
   ForgetTemporary(slot_);
   if (fd_ >= 0) close(fd_);
 }
-
-void StagedFile::FailWrite(int error) const { FailFile(name_, error); }
 
 void StagedFile::Flush() {
   if (used_ > 0) WriteAll(fd_, buffer_.get(), used_, name_);

@@ -44,7 +44,6 @@ class StagedFile {
   StagedFile() = default;
   void WriteLarge(std::string_view bytes);
   void Flush();
-  [[noreturn]] void FailWrite(int error) const;
 
   std::string name_;
   std::string target_;     // the file to put in place: OUTPUT, or where its links lead

@@ -333,13 +333,14 @@ std::unique_ptr<Keyboard> MakeStreamKeyboard(int fd) {
   return std::make_unique<StreamKeyboard>(fd);
 }
 
-void WriteToDescriptor(int fd, std::string_view bytes) {
+bool WriteToDescriptor(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t done = write(fd, bytes.data(), bytes.size());
     if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return;  // a closed screen or log loses its rows; the files still matter
+    if (done <= 0) return false;  // a closed screen or log loses its rows; the files still matter
     bytes.remove_prefix(static_cast<std::size_t>(done));
   }
+  return true;
 }
 
 void InstallSignalHandlers() {

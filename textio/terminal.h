@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "textio/console.h"
-#include "textio/standard_descriptors.h"  // OpenClosedStandardDescriptors
 
 namespace textio {
 
@@ -17,8 +16,9 @@ std::unique_ptr<ScreenSink> MakeTerminalSink(int fd);
 std::unique_ptr<Keyboard> MakeTerminalKeyboard(int fd);
 // Answers as lines and keys as single bytes of a redirected input.
 std::unique_ptr<Keyboard> MakeStreamKeyboard(int fd);
-// Writes bytes to a descriptor, as a redirected screen's log does.
-void WriteToDescriptor(int fd, std::string_view bytes);
+// Writes bytes to a descriptor, as a redirected screen's log does; false when a write fails
+// (the rest is not written).
+bool WriteToDescriptor(int fd, std::string_view bytes);
 
 // Ctrl+C, SIGTERM and SIGHUP set gBreakRequested, which the console turns into "*Break*" at its
 // next step; a file-size limit makes writes fail instead of killing the process; Ctrl+Z gives the
