@@ -14,6 +14,11 @@ class MisuseError : public CLI::ParseError {
       : CLI::ParseError("Misuse", what, CLI::ExitCodes::ValidationError) {}
 };
 
+int SayMisuse(std::string_view program, std::string_view what, std::ostream& err) {
+  err << program << ": " << what << " (" << program << " --help shows the usage)\n";
+  return 2;
+}
+
 }  // namespace
 
 void AddStandardFlags(CLI::App& app) {
@@ -33,9 +38,7 @@ std::optional<int> Parse(CLI::App& app, const std::vector<std::string>& argument
   } catch (const CLI::CallForVersion& version) {
     out << version.what() << "\n";
   } catch (const CLI::ParseError& error) {
-    err << app.get_name() << ": " << error.what() << " (" << app.get_name()
-        << " --help shows the usage)\n";
-    return 2;
+    return SayMisuse(app.get_name(), error.what(), err);
   }
   out.flush();
   if (out) return 0;
@@ -48,6 +51,8 @@ void Misuse(const std::string& what) { throw MisuseError(what); }
 int ReportFailures(std::string_view program, std::ostream& err, const std::function<int()>& body) {
   try {
     return body();
+  } catch (const MisuseError& error) {
+    return SayMisuse(program, error.what(), err);
   } catch (const std::bad_alloc&) {
     err << program << ": out of memory\n";
   } catch (const std::exception& error) {

@@ -24,12 +24,13 @@ std::optional<int> Parse(CLI::App& app, const std::vector<std::string>& argument
                          std::string_view usage, std::ostream& out, std::ostream& err);
 
 // A misuse that CLI11 does not see (a value out of range, a count of names), from a callback of
-// the app that Parse parses.
+// the app that Parse parses, or found later in the run that ReportFailures runs.
 [[noreturn]] void Misuse(const std::string& what);
 
-// The top level of a command's run: body's result is the exit status. A failure that it throws
-// ends the run with status 1 and "PROG: <what>" on err, running out of memory said as such; by
-// then the unwinding has removed the run's temporary files.
+// The top level of a command's run: body's result is the exit status. A misuse it throws ends the
+// run with status 2, said as Parse says one; any other failure with status 1 and "PROG: <what>"
+// on err, running out of memory said as such; by then the unwinding has removed the run's
+// temporary files.
 int ReportFailures(std::string_view program, std::ostream& err, const std::function<int()>& body);
 
 }  // namespace cli
