@@ -23,6 +23,10 @@ namespace {
 
 constexpr std::size_t kShapefileText = 254;  // bytes in a dBASE character field
 
+// One flag for the process: the fork server sets it before its first fork, so that no child
+// registers the drivers again.
+std::once_flag driversRegistered;
+
 // GDAL's messages for this thread: failures kept for the report, warnings passed on.
 class GdalMessages {
  public:
@@ -155,8 +159,7 @@ class GdalSink final : public PointSink {
 
 GdalSink::GdalSink(Format format, const SinkSettings& settings, std::ostream& warnings)
     : format_(format), settings_(settings), messages_(warnings) {
-  static std::once_flag registered;
-  std::call_once(registered, [] { GDALAllRegister(); });
+  RegisterGdalDrivers();
   GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(FormatName(format));
   if (driver == nullptr) textio::Fail(std::string("GDAL has no driver ") + FormatName(format));
   Options options = DriverOptions(format, settings);
@@ -373,6 +376,10 @@ void GdalSink::Finish(const std::set<std::string>& layers) {
 }
 
 }  // namespace
+
+void RegisterGdalDrivers() {
+  std::call_once(driversRegistered, [] { GDALAllRegister(); });
+}
 
 void CheckGdalTakes(const Crs& crs) {
   OGRSpatialReference system;
