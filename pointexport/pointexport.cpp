@@ -73,12 +73,13 @@ void CheckSystem(const Options& options, const SinkSettings& settings, std::ostr
                   "the file's own, not longitude and latitude");
   }
   if (options.units && format != Format::kLandXml) Warn(err, "--units is for LandXML only");
-  if (options.units && settings.crs && format == Format::kLandXml &&
-      LandXmlUnit(settings) != *options.units) {
-    textio::Fail(std::string("--units ") + UnitName(*options.units) + " disagrees with " +
-                 options.crs + ", whose unit is " + UnitName(LandXmlUnit(settings)));
+  if (format == Format::kLandXml) {
+    const LinearUnit unit = LandXmlUnit(settings);  // a system in degrees is refused here
+    if (options.units && settings.crs && unit != *options.units) {
+      textio::Fail(std::string("--units ") + UnitName(*options.units) + " disagrees with " +
+                   options.crs + ", whose unit is " + UnitName(unit));
+    }
   }
-  if (format == Format::kLandXml) LandXmlUnit(settings);  // degrees are refused here
 }
 
 // A Shapefile written again without a system must not keep the old .prj, which would describe
