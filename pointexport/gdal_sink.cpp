@@ -132,7 +132,7 @@ class GdalSink final : public PointSink {
   void Finish(const std::set<std::string>& layers) override;
 
  private:
-  void CreateLayer();
+  void CreateLayer(char** options);  // the layer's options, as GDAL takes them
   void StartIndex();
   void FinishIndex();
   void Sql(const std::string& sql);
@@ -168,7 +168,7 @@ GdalSink::GdalSink(Format format, const SinkSettings& settings, std::ostream& wa
   textNumbers_ = format == Format::kCsv;
   const bool wgs84 = settings.crs && (format == Format::kGeoJson || format == Format::kKml);
   if (wgs84) heightScale_ = settings.crs->metresPerUnit;
-  CreateLayer();
+  CreateLayer(options.layer.List());
   if (format == Format::kGeoPackage) StartIndex();
   transaction_ = dataset_->StartTransaction() == OGRERR_NONE;
 }
@@ -179,10 +179,11 @@ GdalSink::~GdalSink() {
   if (dataset_ != nullptr) GDALClose(dataset_);  // unfinished: the caller removes the file
 }
 
-void GdalSink::CreateLayer() {
+void GdalSink::CreateLayer(char** options) {
   OGRSpatialReference system;
   OGRSpatialReference* reference = nullptr;
   if (settings_.crs) {
+    // Parsed again: CheckGdalTakes kept nothing, as the flow holds no GDAL type.
     if (system.SetFromUserInput(settings_.crs->definition.c_str()) != OGRERR_NONE) {
       messages_.Fail("GDAL does not take the coordinate system " + settings_.crs->definition);
     }
@@ -193,8 +194,7 @@ void GdalSink::CreateLayer() {
     reference = &system;
   }
   system.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-  Options options = DriverOptions(format_, settings_);
-  layer_ = dataset_->CreateLayer("points", reference, wkbPoint25D, options.layer.List());
+  layer_ = dataset_->CreateLayer("points", reference, wkbPoint25D, options);
   if (layer_ == nullptr) messages_.Fail("cannot create the layer points");
   const OGRFieldType real = textNumbers_ ? OFTString : OFTReal;
   const struct {
