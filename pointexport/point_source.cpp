@@ -23,6 +23,15 @@ std::string Reason(const textio::RuntimeError& error) {
   return std::string(message);
 }
 
+// Opens the file at path on kChannel; failing, a run-time error naming it as name.
+void OpenInput(textio::FileChannels& files, const std::string& path, const std::string& name) {
+  try {
+    files.Open(path, textio::FileMode::kInput, kChannel);
+  } catch (const textio::RuntimeError& error) {
+    textio::Fail("cannot read " + name + ": " + error.what());
+  }
+}
+
 }  // namespace
 
 struct Descriptions::Table {
@@ -44,11 +53,7 @@ Descriptions& Descriptions::operator=(Descriptions&&) noexcept = default;
 Descriptions Descriptions::Load(const std::string& path, const std::string& name) {
   Descriptions descriptions;
   textio::FileChannels files;
-  try {
-    files.Open(path, textio::FileMode::kInput, kChannel);
-  } catch (const textio::RuntimeError& error) {
-    textio::Fail("cannot read " + name + ": " + error.what());
-  }
+  OpenInput(files, path, name);
   try {
     while (!files.AtEnd(kChannel))
       descriptions.table_->entries.AddLine(files.ReadLineView(kChannel));
@@ -75,11 +80,7 @@ struct PointSource::Channels {
 PointSource::PointSource(const std::string& path, const std::string& name,
                          const Descriptions& descriptions)
     : channels_(std::make_unique<Channels>()), name_(name), descriptions_(descriptions) {
-  try {
-    channels_->files.Open(path, textio::FileMode::kInput, kChannel);
-  } catch (const textio::RuntimeError& error) {
-    textio::Fail("cannot read " + name + ": " + error.what());
-  }
+  OpenInput(channels_->files, path, name);
 }
 
 PointSource::~PointSource() = default;
