@@ -45,8 +45,7 @@ Totals Export(PointSource& source, PointSink& sink, bool skipZeroElevation) {
     AppendUtf8(point->code, feature.code);
     feature.layer.clear();
     AppendUtf8(point->layer, feature.layer);
-    if (totals.layers.find(feature.layer) == totals.layers.end())
-      totals.layers.insert(feature.layer);
+    totals.layers.insert(feature.layer);
     sink.Add(feature);
     ++totals.written;
   }
