@@ -329,23 +329,29 @@ void GdalSink::AddStyle(const std::set<std::string>& layers) {
   options.SetNameValue("DESCRIPTION", "the default look of the points");
   OGRLayer* styles = dataset_->CreateLayer("layer_styles", nullptr, wkbNone, options.List());
   if (styles == nullptr) messages_.Fail("cannot create the table layer_styles");
-  for (const char* name : {"f_table_catalog", "f_table_schema", "f_table_name", "f_geometry_column",
-                           "styleName", "styleQML", "styleSLD"}) {
-    OGRFieldDefn field(name, OFTString);
+  const struct {
+    const char* name;
+    OGRFieldType type;
+    OGRFieldSubType subtype;
+    const char* defaultValue;  // or none
+  } columns[] = {{"f_table_catalog", OFTString, OFSTNone, nullptr},
+                 {"f_table_schema", OFTString, OFSTNone, nullptr},
+                 {"f_table_name", OFTString, OFSTNone, nullptr},
+                 {"f_geometry_column", OFTString, OFSTNone, nullptr},
+                 {"styleName", OFTString, OFSTNone, nullptr},
+                 {"styleQML", OFTString, OFSTNone, nullptr},
+                 {"styleSLD", OFTString, OFSTNone, nullptr},
+                 {"useAsDefault", OFTInteger, OFSTBoolean, nullptr},
+                 {"description", OFTString, OFSTNone, nullptr},
+                 {"owner", OFTString, OFSTNone, nullptr},
+                 {"ui", OFTString, OFSTNone, nullptr},
+                 {"update_time", OFTDateTime, OFSTNone, "CURRENT_TIMESTAMP"}};
+  for (const auto& column : columns) {
+    OGRFieldDefn field(column.name, column.type);
+    field.SetSubType(column.subtype);
+    if (column.defaultValue != nullptr) field.SetDefault(column.defaultValue);
     if (styles->CreateField(&field) != OGRERR_NONE) messages_.Fail("cannot create layer_styles");
   }
-  OGRFieldDefn useAsDefault("useAsDefault", OFTInteger);
-  useAsDefault.SetSubType(OFSTBoolean);
-  OGRFieldDefn updateTime("update_time", OFTDateTime);
-  for (OGRFieldDefn* field : {&useAsDefault}) {
-    if (styles->CreateField(field) != OGRERR_NONE) messages_.Fail("cannot create layer_styles");
-  }
-  for (const char* name : {"description", "owner", "ui"}) {
-    OGRFieldDefn field(name, OFTString);
-    if (styles->CreateField(&field) != OGRERR_NONE) messages_.Fail("cannot create layer_styles");
-  }
-  updateTime.SetDefault("CURRENT_TIMESTAMP");
-  if (styles->CreateField(&updateTime) != OGRERR_NONE) messages_.Fail("cannot create layer_styles");
   OGRFeature row(styles->GetLayerDefn());
   row.SetField("f_table_catalog", "");
   row.SetField("f_table_schema", "");
