@@ -2,6 +2,7 @@
 // exported here has the number, coordinates, description and key markcvt gives it.
 #include "pointexport/point_source.h"
 
+#include <optional>
 #include <unordered_map>
 
 #include "formats/description_table.h"

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,8 +40,8 @@ class Descriptions {
   std::unique_ptr<Table> table_;
 };
 
-// Reads the points of the file at path in file order; blank lines and points at X = Y = 0 are
-// skipped and counted. A bad record is a run-time error whose detail is "NAME:LINE".
+// Reads the points of the file at path in file order; points at X = Y = 0 are skipped and
+// counted, blank lines skipped only. A bad record is a run-time error whose detail is "NAME:LINE".
 class PointSource {
  public:
   PointSource(const std::string& path, const std::string& name, const Descriptions& descriptions);
@@ -50,10 +49,10 @@ class PointSource {
   PointSource(const PointSource&) = delete;
   PointSource& operator=(const PointSource&) = delete;
 
-  // The next usable point, or nullopt at the end of the file. The point stays valid until the
+  // The next usable point, or nullptr at the end of the file. The point stays valid until the
   // next call.
   const Point* Next();
-  std::int64_t Skipped() const { return skipped_; }  // lines left out as X = Y = 0 or blank
+  std::int64_t Skipped() const { return skipped_; }  // lines left out as X = Y = 0
 
  private:
   struct Channels;
