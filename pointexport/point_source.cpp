@@ -7,6 +7,7 @@
 
 #include "formats/description_table.h"
 #include "formats/point_line.h"
+#include "pointexport/text_encoding.h"
 #include "textio/error.h"
 #include "textio/files.h"
 #include "textio/text_operations.h"
@@ -69,9 +70,9 @@ Descriptions Descriptions::Load(const std::string& path, const std::string& name
 const std::string& Descriptions::LayerOf(std::string_view code) const {
   const auto found = table_->layers.find(code);
   if (found != table_->layers.end()) return found->second;
-  return table_->layers
-      .emplace(std::string(code), formats::ResolveLayerKey(table_->entries, code).name)
-      .first->second;
+  std::string layer;
+  AppendUtf8(formats::ResolveLayerKey(table_->entries, code).name, layer);
+  return table_->layers.emplace(std::string(code), std::move(layer)).first->second;
 }
 
 struct PointSource::Channels {
@@ -86,7 +87,7 @@ PointSource::PointSource(const std::string& path, const std::string& name,
 
 PointSource::~PointSource() = default;
 
-const Point* PointSource::Next() {
+const Feature* PointSource::Next() {
   textio::FileChannels& files = channels_->files;
   try {
     while (!files.AtEnd(kChannel)) {
@@ -96,15 +97,17 @@ const Point* PointSource::Next() {
         if (!textio::TrimBlanks(line).empty()) ++skipped_;
         continue;
       }
-      point_.line = files.LineNumber(kChannel);
-      point_.number = record->number;
-      point_.north = record->y;
-      point_.east = record->x;
-      point_.elevation = record->elevation;
-      point_.layer = descriptions_.LayerOf(record->key);
-      point_.description = std::move(record->description);
-      point_.code = std::move(record->key);
-      return &point_;
+      feature_.line = files.LineNumber(kChannel);
+      feature_.number = record->number;
+      feature_.north = record->y;
+      feature_.east = record->x;
+      feature_.elevation = record->elevation;
+      feature_.layer = descriptions_.LayerOf(record->key);
+      feature_.description.clear();
+      AppendUtf8(record->description, feature_.description);
+      feature_.code.clear();
+      AppendUtf8(record->key, feature_.code);
+      return &feature_;
     }
   } catch (const textio::RuntimeError& error) {
     textio::Fail(name_ + ":" + std::to_string(files.LineNumber(kChannel)) + ": " + Reason(error));
