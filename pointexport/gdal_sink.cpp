@@ -9,7 +9,6 @@
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
-#include <charconv>
 #include <filesystem>
 #include <mutex>
 
@@ -22,6 +21,10 @@ namespace pointexport {
 namespace {
 
 constexpr std::size_t kShapefileText = 254;  // bytes in a dBASE character field
+
+// One flag for the process: the fork server sets it before its first fork, so that no child
+// registers the drivers again.
+std::once_flag driversRegistered;
 
 // GDAL's messages for this thread: failures kept for the report, warnings passed on.
 class GdalMessages {
@@ -128,7 +131,7 @@ class GdalSink final : public PointSink {
   void Finish(const std::set<std::string>& layers) override;
 
  private:
-  void CreateLayer();
+  void CreateLayer(char** options);  // the layer's options, as GDAL takes them
   void StartIndex();
   void FinishIndex();
   void Sql(const std::string& sql);
@@ -155,8 +158,7 @@ class GdalSink final : public PointSink {
 
 GdalSink::GdalSink(Format format, const SinkSettings& settings, std::ostream& warnings)
     : format_(format), settings_(settings), messages_(warnings) {
-  static std::once_flag registered;
-  std::call_once(registered, [] { GDALAllRegister(); });
+  RegisterGdalDrivers();
   GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(FormatName(format));
   if (driver == nullptr) textio::Fail(std::string("GDAL has no driver ") + FormatName(format));
   Options options = DriverOptions(format, settings);
@@ -165,7 +167,7 @@ GdalSink::GdalSink(Format format, const SinkSettings& settings, std::ostream& wa
   textNumbers_ = format == Format::kCsv;
   const bool wgs84 = settings.crs && (format == Format::kGeoJson || format == Format::kKml);
   if (wgs84) heightScale_ = settings.crs->metresPerUnit;
-  CreateLayer();
+  CreateLayer(options.layer.List());
   if (format == Format::kGeoPackage) StartIndex();
   transaction_ = dataset_->StartTransaction() == OGRERR_NONE;
 }
@@ -176,10 +178,11 @@ GdalSink::~GdalSink() {
   if (dataset_ != nullptr) GDALClose(dataset_);  // unfinished: the caller removes the file
 }
 
-void GdalSink::CreateLayer() {
+void GdalSink::CreateLayer(char** options) {
   OGRSpatialReference system;
   OGRSpatialReference* reference = nullptr;
   if (settings_.crs) {
+    // Parsed again: CheckGdalTakes kept nothing, as the flow holds no GDAL type.
     if (system.SetFromUserInput(settings_.crs->definition.c_str()) != OGRERR_NONE) {
       messages_.Fail("GDAL does not take the coordinate system " + settings_.crs->definition);
     }
@@ -190,8 +193,7 @@ void GdalSink::CreateLayer() {
     reference = &system;
   }
   system.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-  Options options = DriverOptions(format_, settings_);
-  layer_ = dataset_->CreateLayer("points", reference, wkbPoint25D, options.layer.List());
+  layer_ = dataset_->CreateLayer("points", reference, wkbPoint25D, options);
   if (layer_ == nullptr) messages_.Fail("cannot create the layer points");
   const OGRFieldType real = textNumbers_ ? OFTString : OFTReal;
   const struct {
@@ -326,23 +328,29 @@ void GdalSink::AddStyle(const std::set<std::string>& layers) {
   options.SetNameValue("DESCRIPTION", "the default look of the points");
   OGRLayer* styles = dataset_->CreateLayer("layer_styles", nullptr, wkbNone, options.List());
   if (styles == nullptr) messages_.Fail("cannot create the table layer_styles");
-  for (const char* name : {"f_table_catalog", "f_table_schema", "f_table_name", "f_geometry_column",
-                           "styleName", "styleQML", "styleSLD"}) {
-    OGRFieldDefn field(name, OFTString);
+  const struct {
+    const char* name;
+    OGRFieldType type;
+    OGRFieldSubType subtype;
+    const char* defaultValue;  // or none
+  } columns[] = {{"f_table_catalog", OFTString, OFSTNone, nullptr},
+                 {"f_table_schema", OFTString, OFSTNone, nullptr},
+                 {"f_table_name", OFTString, OFSTNone, nullptr},
+                 {"f_geometry_column", OFTString, OFSTNone, nullptr},
+                 {"styleName", OFTString, OFSTNone, nullptr},
+                 {"styleQML", OFTString, OFSTNone, nullptr},
+                 {"styleSLD", OFTString, OFSTNone, nullptr},
+                 {"useAsDefault", OFTInteger, OFSTBoolean, nullptr},
+                 {"description", OFTString, OFSTNone, nullptr},
+                 {"owner", OFTString, OFSTNone, nullptr},
+                 {"ui", OFTString, OFSTNone, nullptr},
+                 {"update_time", OFTDateTime, OFSTNone, "CURRENT_TIMESTAMP"}};
+  for (const auto& column : columns) {
+    OGRFieldDefn field(column.name, column.type);
+    field.SetSubType(column.subtype);
+    if (column.defaultValue != nullptr) field.SetDefault(column.defaultValue);
     if (styles->CreateField(&field) != OGRERR_NONE) messages_.Fail("cannot create layer_styles");
   }
-  OGRFieldDefn useAsDefault("useAsDefault", OFTInteger);
-  useAsDefault.SetSubType(OFSTBoolean);
-  OGRFieldDefn updateTime("update_time", OFTDateTime);
-  for (OGRFieldDefn* field : {&useAsDefault}) {
-    if (styles->CreateField(field) != OGRERR_NONE) messages_.Fail("cannot create layer_styles");
-  }
-  for (const char* name : {"description", "owner", "ui"}) {
-    OGRFieldDefn field(name, OFTString);
-    if (styles->CreateField(&field) != OGRERR_NONE) messages_.Fail("cannot create layer_styles");
-  }
-  updateTime.SetDefault("CURRENT_TIMESTAMP");
-  if (styles->CreateField(&updateTime) != OGRERR_NONE) messages_.Fail("cannot create layer_styles");
   OGRFeature row(styles->GetLayerDefn());
   row.SetField("f_table_catalog", "");
   row.SetField("f_table_schema", "");
@@ -373,6 +381,10 @@ void GdalSink::Finish(const std::set<std::string>& layers) {
 }
 
 }  // namespace
+
+void RegisterGdalDrivers() {
+  std::call_once(driversRegistered, [] { GDALAllRegister(); });
+}
 
 void CheckGdalTakes(const Crs& crs) {
   OGRSpatialReference system;

@@ -11,6 +11,10 @@
 
 namespace pointexport {
 
+// Registers GDAL's drivers, once a process however often it is called: a sink calls it, and
+// pointexport --serve before it forks, so that its children inherit them.
+void RegisterGdalDrivers();
+
 // Creates the file at settings.path through GDAL's driver for the format (not LandXML); a
 // GeoPackage gets the default style of style.h when it finishes. GDAL's failures are run-time
 // errors carrying its message; its warnings go to warnings.

@@ -2,10 +2,12 @@
 // exported here has the number, coordinates, description and key markcvt gives it.
 #include "pointexport/point_source.h"
 
+#include <optional>
 #include <unordered_map>
 
 #include "formats/description_table.h"
 #include "formats/point_line.h"
+#include "pointexport/text_encoding.h"
 #include "textio/error.h"
 #include "textio/files.h"
 #include "textio/text_operations.h"
@@ -21,6 +23,15 @@ std::string Reason(const textio::RuntimeError& error) {
   if (message == textio::kIllegalFunctionCall) return "fewer than four commas in a point record";
   if (message == textio::kOverflow) return "point number outside -32768 to 32767";
   return std::string(message);
+}
+
+// Opens the file at path on kChannel; failing, a run-time error naming it as name.
+void OpenInput(textio::FileChannels& files, const std::string& path, const std::string& name) {
+  try {
+    files.Open(path, textio::FileMode::kInput, kChannel);
+  } catch (const textio::RuntimeError& error) {
+    textio::Fail("cannot read " + name + ": " + error.what());
+  }
 }
 
 }  // namespace
@@ -44,11 +55,7 @@ Descriptions& Descriptions::operator=(Descriptions&&) noexcept = default;
 Descriptions Descriptions::Load(const std::string& path, const std::string& name) {
   Descriptions descriptions;
   textio::FileChannels files;
-  try {
-    files.Open(path, textio::FileMode::kInput, kChannel);
-  } catch (const textio::RuntimeError& error) {
-    textio::Fail("cannot read " + name + ": " + error.what());
-  }
+  OpenInput(files, path, name);
   try {
     while (!files.AtEnd(kChannel))
       descriptions.table_->entries.AddLine(files.ReadLineView(kChannel));
@@ -63,9 +70,9 @@ Descriptions Descriptions::Load(const std::string& path, const std::string& name
 const std::string& Descriptions::LayerOf(std::string_view code) const {
   const auto found = table_->layers.find(code);
   if (found != table_->layers.end()) return found->second;
-  return table_->layers
-      .emplace(std::string(code), formats::ResolveLayerKey(table_->entries, code).name)
-      .first->second;
+  std::string layer;
+  AppendUtf8(formats::ResolveLayerKey(table_->entries, code).name, layer);
+  return table_->layers.emplace(std::string(code), std::move(layer)).first->second;
 }
 
 struct PointSource::Channels {
@@ -75,16 +82,12 @@ struct PointSource::Channels {
 PointSource::PointSource(const std::string& path, const std::string& name,
                          const Descriptions& descriptions)
     : channels_(std::make_unique<Channels>()), name_(name), descriptions_(descriptions) {
-  try {
-    channels_->files.Open(path, textio::FileMode::kInput, kChannel);
-  } catch (const textio::RuntimeError& error) {
-    textio::Fail("cannot read " + name + ": " + error.what());
-  }
+  OpenInput(channels_->files, path, name);
 }
 
 PointSource::~PointSource() = default;
 
-const Point* PointSource::Next() {
+const Feature* PointSource::Next() {
   textio::FileChannels& files = channels_->files;
   try {
     while (!files.AtEnd(kChannel)) {
@@ -94,15 +97,17 @@ const Point* PointSource::Next() {
         if (!textio::TrimBlanks(line).empty()) ++skipped_;
         continue;
       }
-      point_.line = files.LineNumber(kChannel);
-      point_.number = record->number;
-      point_.north = record->y;
-      point_.east = record->x;
-      point_.elevation = record->elevation;
-      point_.layer = descriptions_.LayerOf(record->key);
-      point_.description = std::move(record->description);
-      point_.code = std::move(record->key);
-      return &point_;
+      feature_.line = files.LineNumber(kChannel);
+      feature_.number = record->number;
+      feature_.north = record->y;
+      feature_.east = record->x;
+      feature_.elevation = record->elevation;
+      feature_.layer = descriptions_.LayerOf(record->key);
+      feature_.description.clear();
+      AppendUtf8(record->description, feature_.description);
+      feature_.code.clear();
+      AppendUtf8(record->key, feature_.code);
+      return &feature_;
     }
   } catch (const textio::RuntimeError& error) {
     textio::Fail(name_ + ":" + std::to_string(files.LineNumber(kChannel)) + ": " + Reason(error));

@@ -4,23 +4,12 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
-namespace pointexport {
+#include "pointexport/sink.h"
 
-// One usable record, its texts as the file holds them (bytes above 127 still code page 437).
-struct Point {
-  std::int64_t line = 0;  // the line of the file that holds it, from 1
-  std::int16_t number = 0;
-  double north = 0;
-  double east = 0;
-  double elevation = 0;
-  std::string description;  // trimmed, case kept
-  std::string code;         // NODEF, STATION or the description in capitals
-  std::string layer;        // the description table's layer, or the code with "_" for blanks
-};
+namespace pointexport {
 
 // The description table of a DC_LAYER file; empty: every code is unmapped.
 class Descriptions {
@@ -32,8 +21,9 @@ class Descriptions {
   // Reads the whole file at path (as named by name in messages). Failing: a run-time error
   // whose detail names the file and line.
   static Descriptions Load(const std::string& path, const std::string& name);
-  // The layer of a code; each code is looked up once, the answer kept (there are as many as
-  // the file has different descriptions, each a short text).
+  // The layer of a code (the table's layer, or the code with "_" for blanks), in UTF-8; each
+  // code is looked up and converted once, the answer kept (there are as many as the file has
+  // different descriptions, each a short text).
   const std::string& LayerOf(std::string_view code) const;
 
  private:
@@ -41,8 +31,10 @@ class Descriptions {
   std::unique_ptr<Table> table_;
 };
 
-// Reads the points of the file at path in file order; blank lines and points at X = Y = 0 are
-// skipped and counted. A bad record is a run-time error whose detail is "NAME:LINE".
+// Reads the points of the file at path in file order, their texts from code page 437 to UTF-8:
+// the description trimmed with its case kept, the code NODEF, STATION or the description in
+// capitals. Points at X = Y = 0 are skipped and counted, blank lines skipped only. A bad record is
+// a run-time error whose detail is "NAME:LINE".
 class PointSource {
  public:
   PointSource(const std::string& path, const std::string& name, const Descriptions& descriptions);
@@ -50,17 +42,17 @@ class PointSource {
   PointSource(const PointSource&) = delete;
   PointSource& operator=(const PointSource&) = delete;
 
-  // The next usable point, or nullopt at the end of the file. The point stays valid until the
+  // The next usable point, or nullptr at the end of the file. The point stays valid until the
   // next call.
-  const Point* Next();
-  std::int64_t Skipped() const { return skipped_; }  // lines left out as X = Y = 0 or blank
+  const Feature* Next();
+  std::int64_t Skipped() const { return skipped_; }  // lines left out as X = Y = 0
 
  private:
   struct Channels;
   std::unique_ptr<Channels> channels_;
   std::string name_;
   const Descriptions& descriptions_;
-  Point point_;
+  Feature feature_;
   std::int64_t skipped_ = 0;
 };
 

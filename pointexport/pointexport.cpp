@@ -11,7 +11,6 @@
 #include "pointexport/options.h"
 #include "pointexport/point_source.h"
 #include "pointexport/side_rtree.h"
-#include "pointexport/text_encoding.h"
 #include "textio/dos_names.h"
 #include "textio/error.h"
 #include "textio/output_set.h"
@@ -25,29 +24,16 @@ struct Totals {
   std::set<std::string> layers;
 };
 
-// The points of the source into the sink, in file order; texts as UTF-8.
+// The points of the source into the sink, in file order.
 Totals Export(PointSource& source, PointSink& sink, bool skipZeroElevation) {
   Totals totals;
-  Feature feature;
-  while (const Point* point = source.Next()) {
-    if (skipZeroElevation && point->elevation == 0) {
+  while (const Feature* feature = source.Next()) {
+    if (skipZeroElevation && feature->elevation == 0) {
       ++totals.skipped;
       continue;
     }
-    feature.line = point->line;
-    feature.number = point->number;
-    feature.north = point->north;
-    feature.east = point->east;
-    feature.elevation = point->elevation;
-    feature.description.clear();
-    AppendUtf8(point->description, feature.description);
-    feature.code.clear();
-    AppendUtf8(point->code, feature.code);
-    feature.layer.clear();
-    AppendUtf8(point->layer, feature.layer);
-    if (totals.layers.find(feature.layer) == totals.layers.end())
-      totals.layers.insert(feature.layer);
-    sink.Add(feature);
+    totals.layers.insert(feature->layer);
+    sink.Add(*feature);
     ++totals.written;
   }
   totals.skipped += source.Skipped();
@@ -73,12 +59,13 @@ void CheckSystem(const Options& options, const SinkSettings& settings, std::ostr
                   "the file's own, not longitude and latitude");
   }
   if (options.units && format != Format::kLandXml) Warn(err, "--units is for LandXML only");
-  if (options.units && settings.crs && format == Format::kLandXml &&
-      LandXmlUnit(settings) != *options.units) {
-    textio::Fail(std::string("--units ") + UnitName(*options.units) + " disagrees with " +
-                 options.crs + ", whose unit is " + UnitName(LandXmlUnit(settings)));
+  if (format == Format::kLandXml) {
+    const LinearUnit unit = LandXmlUnit(settings);  // a system in degrees is refused here
+    if (options.units && settings.crs && unit != *options.units) {
+      textio::Fail(std::string("--units ") + UnitName(*options.units) + " disagrees with " +
+                   options.crs + ", whose unit is " + UnitName(unit));
+    }
   }
-  if (format == Format::kLandXml) LandXmlUnit(settings);  // degrees are refused here
 }
 
 // A Shapefile written again without a system must not keep the old .prj, which would describe

@@ -2,10 +2,9 @@
 // removes its own temporaries on a signal, as a pointexport started for one file does.
 #include "pointexport/serve.h"
 
-#include <gdal.h>
-
 #include <iostream>
 
+#include "pointexport/gdal_sink.h"
 #include "pointexport/pointexport.h"
 #include "textio/fork_server.h"
 #include "textio/output_set.h"
@@ -13,7 +12,7 @@
 namespace pointexport {
 
 int Serve() {
-  GDALAllRegister();
+  RegisterGdalDrivers();
   return textio::ServeForks([](const std::vector<std::string>& arguments) {
     textio::RemoveTemporariesOnSignals();
     return Run(arguments, std::cout, std::cerr);

@@ -5,9 +5,9 @@
 #include <libxml/xmlwriter.h>
 
 #include <array>
+#include <cstdio>
 #include <memory>
-
-#include "textio/error.h"
+#include <new>
 
 namespace pointexport {
 namespace {
