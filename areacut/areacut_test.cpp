@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -196,11 +195,8 @@ TEST(Areacut, OutputThatReachesTheSourceIsRefusedAndTheSourceKept) {
 // changed while the first pass reads it stops the run before any output exists, and one changed
 // while the second pass reads it stops the run without "Finished", the list left unended.
 TEST(Areacut, SourceChangedDuringAPassIsRefused) {
-  const auto append = [] { std::ofstream("source.asc", std::ios::app) << "9,450,250,7,\r\n"; };
-  const auto replace = [] {
-    fs::copy_file("source.asc", "new.asc");
-    fs::rename("new.asc", "source.asc");
-  };
+  const auto append = [] { tarnel_test::AppendFileBytes("source.asc", "9,450,250,7,\r\n"); };
+  const auto replace = [] { tarnel_test::ReplaceWithCopy("source.asc"); };
   const struct {
     const char* what;
     const char* shown;  // the screen's words when the change comes
