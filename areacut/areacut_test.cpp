@@ -189,8 +189,6 @@ TEST(Areacut, OutputThatReachesTheSourceIsRefusedAndTheSourceKept) {
   }
 }
 
-// Each record redraws the progress row over the one before: a shorter number leaves none of a
-// longer one behind, and the rest of the row stays as it was.
 // A window found in one file and cut from another would be wrong without a word: a source
 // changed while the first pass reads it stops the run before any output exists, and one changed
 // while the second pass reads it stops the run without "Finished", the list left unended.
@@ -227,6 +225,8 @@ TEST(Areacut, SourceChangedDuringAPassIsRefused) {
   }
 }
 
+// Each record redraws the progress row over the one before: a shorter number leaves none of a
+// longer one behind, and the rest of the row stays as it was.
 TEST(Areacut, ProgressRowIsRedrawnForEachRecord) {
   tarnel_test::TempDir temp;
   WriteDosLines("source.asc", {"-32768,450,250,10,", "5,450,250,10,"});
