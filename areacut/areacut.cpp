@@ -100,12 +100,13 @@ textio::FileSnapshot OpenSourceOrEnd(Console& console, const std::string& source
     if (message != textio::kFileNotFound && message != textio::kPathNotFound) throw;
     found = false;
   }
-  if (found) console.RequireRereadable(kSourceChannel);
+  textio::FileSnapshot source;
+  if (found) source = console.RequireRereadable(kSourceChannel);
   if (!found || console.ChannelLength(kSourceChannel) == 0) {
     console.WriteLine(kScreen, "Source file not found - Program Aborted !!");
     console.EndProgram();
   }
-  return console.SourceSnapshot(kSourceChannel);
+  return source;
 }
 
 // The first pass reads the whole file, so a bad record anywhere stops the program before any

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -190,17 +189,12 @@ TEST(Areacut, OutputThatReachesTheSourceIsRefusedAndTheSourceKept) {
   }
 }
 
-// Each record redraws the progress row over the one before: a shorter number leaves none of a
-// longer one behind, and the rest of the row stays as it was.
 // A window found in one file and cut from another would be wrong without a word: a source
 // changed while the first pass reads it stops the run before any output exists, and one changed
 // while the second pass reads it stops the run without "Finished", the list left unended.
 TEST(Areacut, SourceChangedDuringAPassIsRefused) {
-  const auto append = [] { std::ofstream("source.asc", std::ios::app) << "9,450,250,7,\r\n"; };
-  const auto replace = [] {
-    fs::copy_file("source.asc", "new.asc");
-    fs::rename("new.asc", "source.asc");
-  };
+  const auto append = [] { tarnel_test::AppendFileBytes("source.asc", "9,450,250,7,\r\n"); };
+  const auto replace = [] { tarnel_test::ReplaceWithCopy("source.asc"); };
   const struct {
     const char* what;
     const char* shown;  // the screen's words when the change comes
@@ -231,6 +225,8 @@ TEST(Areacut, SourceChangedDuringAPassIsRefused) {
   }
 }
 
+// Each record redraws the progress row over the one before: a shorter number leaves none of a
+// longer one behind, and the rest of the row stays as it was.
 TEST(Areacut, ProgressRowIsRedrawnForEachRecord) {
   tarnel_test::TempDir temp;
   WriteDosLines("source.asc", {"-32768,450,250,10,", "5,450,250,10,"});

@@ -141,7 +141,7 @@ TEST(WriteEntities, SourceChangedAfterTheSurvey) {
     const char* what;
     std::function<void()> change;
   } cases[] = {
-      {"grown", [] { std::ofstream("in.dxf", std::ios::app) << "0\nEOF\n"; }},
+      {"grown", [] { tarnel_test::AppendFileBytes("in.dxf", "0\nEOF\n"); }},
       {"cut", [&] { fs::resize_file("in.dxf", text.size() / 2); }},
       {"touched",
        [] {

@@ -55,8 +55,7 @@ BuiltLayers BuildLayers(textio::Console& console, const RunParameters& parameter
                         const DescriptionTable& descriptions) {
   BuiltLayers built;
   console.OpenChannel(parameters.sourceName, FileMode::kInput, kInputChannel);
-  console.RequireRereadable(kInputChannel);
-  built.source = console.SourceSnapshot(kInputChannel);
+  built.source = console.RequireRereadable(kInputChannel);
   BuildLayerTable(console, kInputChannel, descriptions, parameters.defaultLayer, built.layers);
   console.RequireUnchanged(kInputChannel, built.source);
   console.CloseAll();

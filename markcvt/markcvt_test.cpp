@@ -12,11 +12,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using tarnel_test::AppendFileBytes;
 using tarnel_test::ExpectDxfReadable;
 using tarnel_test::LineDiff;
 using tarnel_test::MakeScriptedConsole;
 using tarnel_test::ReadDosLines;
 using tarnel_test::ReadFileBytes;
+using tarnel_test::ReplaceWithCopy;
 using tarnel_test::TempDir;
 using tarnel_test::WriteDosLines;
 
@@ -86,13 +88,8 @@ TEST(Markcvt, SourceChangedSinceTheTableIsRefusedBeforeTheDxfPass) {
     const char* what;
     std::function<void()> change;
   } cases[] = {
-      {"a point added",
-       [] { std::ofstream("pts.txt", std::ios::app) << "4,5030,2030,99,TREE\r\n"; }},
-      {"replaced",
-       [] {
-         fs::copy_file("pts.txt", "new.txt");
-         fs::rename("new.txt", "pts.txt");
-       }},
+      {"a point added", [] { AppendFileBytes("pts.txt", "4,5030,2030,99,TREE\r\n"); }},
+      {"replaced", [] { ReplaceWithCopy("pts.txt"); }},
       {"removed", [] { fs::remove("pts.txt"); }},
   };
   for (const auto& c : cases) {

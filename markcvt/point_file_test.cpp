@@ -7,7 +7,6 @@
 namespace markcvt {
 namespace {
 
-using tarnel_test::FailureOf;
 using tarnel_test::MakeScriptedConsole;
 using tarnel_test::TempDir;
 using tarnel_test::WriteFileBytes;

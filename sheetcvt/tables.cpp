@@ -20,8 +20,8 @@ namespace sheetcvt {
 LayerTable LoadLayerTable(textio::Console& console, int channel) {
   formats::LayerReference layers;
   console.OpenChannel("tnacadla.ndx", textio::FileMode::kInput, channel);
-  TrimmedLines lines(console, channel);
-  while (!lines.AtEnd()) layers.AddLine(lines.ReadTrimmedLine());
+  // AddLine trims the line itself.
+  while (!console.AtEnd(channel)) layers.AddLine(console.ReadLineView(channel));
   console.CloseChannel(channel);
   return std::move(layers.entries);
 }

@@ -51,16 +51,11 @@ TEST_F(LayerTableLoad, MissingFileIsFileNotFound) {
   EXPECT_EQ("File not found", FailureOf([&] { LoadLayerTable(*console_, kInputChannel); }));
 }
 
-class Lookup : public ::testing::Test {
+// The layer the emitters weigh an entity's linetype and colour against; not the first entry, so
+// a key the look-up missed (which gives the first) shows.
+class Emitters : public ::testing::Test {
  protected:
-  Lookup() {
-    harness_.SetLayer(0, "HEAD", "HEADER", 0, "A");
-    harness_.SetLayer(1, "1", "FIRST", 1, "A");
-    harness_.SetLayer(2, "10", "ROADS", 3, "B");
-    harness_.SetLayer(3, "10", "LATER", 4, "C");
-    harness_.SetLayer(256, "LAST", "LAST", 5, "D");
-    harness_.SetLayer(257, "HIDDEN", "NEVER", 6, "E");
-  }
+  Emitters() { harness_.SetLayer(2, "10", "ROADS", 3, "B"); }
   testing::ConverterHarness harness_;
 };
 
@@ -76,7 +71,7 @@ std::vector<std::string> Emitted(testing::ConverterHarness& harness, std::string
       {});
 }
 
-TEST_F(Lookup, EmittersWriteOnlyWhatDiffersFromTheLayer) {
+TEST_F(Emitters, WriteOnlyWhatDiffersFromTheLayer) {
   using Lines = std::vector<std::string>;
   EXPECT_EQ(Lines(), Emitted(harness_, "10", "B", 3));
   EXPECT_EQ(Lines({"  6", "DASHED"}), Emitted(harness_, "10", "D", 3));
@@ -89,7 +84,7 @@ TEST_F(Lookup, EmittersWriteOnlyWhatDiffersFromTheLayer) {
   EXPECT_EQ(Lines({" 62", " 13 "}), Emitted(harness_, "10", "B", 14));
 }
 
-TEST_F(Lookup, ValuesOutsideTheTablesFailOnlyWhenTheyDiffer) {
+TEST_F(Emitters, ValuesOutsideTheTablesFailOnlyWhenTheyDiffer) {
   harness_.SetLayer(4, "ODD", "ODD", 20, "Z");
   EXPECT_EQ(std::vector<std::string>(), Emitted(harness_, "ODD", "Z", 20));
   auto failure = [&](std::string_view letter, std::int16_t colour) {

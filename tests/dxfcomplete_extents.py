@@ -141,30 +141,20 @@ def strip_to_entities(path):
         file.write("".join(f"{c}\n{v}\n" for c, v in kept))
 
 
-def header_point(path, name):
-    with open(path, encoding="cp1252") as file:
-        lines = [line.strip() for line in file.read().splitlines()]
-    at = lines.index(name)
-    return float(lines[at + 2]), float(lines[at + 4])
-
-
 def draw_case(case, folder):
     doc = ezdxf.new("R12")
     doc.blocks.new("POINT").add_point((0, 0))
     doc.blocks.new("MARK").add_point((0, 0))
     msp = doc.modelspace()
     case(msp, doc)
-    original = os.path.join(folder, case.__name__ + ".dxf")
-    doc.saveas(original)
     entities = os.path.join(folder, case.__name__ + "-entities.dxf")
     doc.saveas(entities)
     strip_to_entities(entities)
     return doc, entities
 
 
-def reader_boxes(doc, completed):
+def reader_boxes(doc, drawn):
     """Each entity's box as a reader draws the completed drawing, with its type."""
-    drawn = ezdxf.readfile(completed)
     boxes = []
     for entity in drawn.modelspace():
         if entity.dxftype() == "DIMENSION":
@@ -187,9 +177,10 @@ def check_case(case, binary, folder):
     run = subprocess.run([binary, entities, completed], capture_output=True, text=True)
     if run.returncode != 0:
         return [f"dxfcomplete exit {run.returncode}: {run.stderr.strip()}"]
-    low = header_point(completed, "$EXTMIN")
-    high = header_point(completed, "$EXTMAX")
-    boxes = reader_boxes(doc, completed)
+    drawn = ezdxf.readfile(completed)
+    low = tuple(drawn.header["$EXTMIN"])[:2]
+    high = tuple(drawn.header["$EXTMAX"])[:2]
+    boxes = reader_boxes(doc, drawn)
     ref_low = [min(box.extmin[axis] for _, box in boxes) for axis in (0, 1)]
     ref_high = [max(box.extmax[axis] for _, box in boxes) for axis in (0, 1)]
     size = max(ref_high[0] - ref_low[0], ref_high[1] - ref_low[1])

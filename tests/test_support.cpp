@@ -117,6 +117,18 @@ void WriteFileBytes(const fs::path& path, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+void AppendFileBytes(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::app);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void ReplaceWithCopy(const fs::path& path) {
+  fs::path copy = path;
+  copy += ".copy";
+  fs::copy_file(path, copy);
+  fs::rename(copy, path);
+}
+
 void WriteDosLines(const fs::path& path, const std::vector<std::string>& lines) {
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\r\n";

@@ -81,6 +81,11 @@ class TempDir {
 
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes);
+// Adds the bytes at the end of the file, as another program writing to it would.
+void AppendFileBytes(const std::filesystem::path& path, std::string_view bytes);
+// Puts a copy of the file, same bytes but another file, in its place under its name: a change a
+// reader can tell only by the file's identity.
+void ReplaceWithCopy(const std::filesystem::path& path);
 // Writes the lines, each ended with CR LF.
 void WriteDosLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
 // The pieces of bytes between separators: a last piece without one is kept, and a final

@@ -177,10 +177,9 @@ class Console {
   std::int32_t ChannelLength(int channel);
   // For the programs that read their source twice: a file open on the channel that would not
   // read the same when opened again (a pipe, a FIFO or a device, not a regular file) is the
-  // run-time error "Source file cannot be read twice".
-  void RequireRereadable(int channel);
-  // The file open on the channel as the first reading of a source read twice finds it.
-  FileSnapshot SourceSnapshot(int channel);
+  // run-time error "Source file cannot be read twice". Gives the file as this first reading
+  // finds it, which the later ones must find again (RequireUnchanged).
+  FileSnapshot RequireRereadable(int channel);
   // The run-time error "Device I/O error", its detail naming the file and saying that it changed
   // since the first reading, unless the file open on the channel and the file its name leads to
   // now are both the file of first (identity, size and modification time). Called at a second

@@ -71,11 +71,6 @@ void Console::CloseEveryChannel() {
   }
 }
 
-FileSnapshot Console::SourceSnapshot(int channel) {
-  CheckBreak();
-  return files_.Snapshot(channel);
-}
-
 void Console::RequireUnchanged(int channel, const FileSnapshot& first) {
   CheckBreak();
   const std::string* name = ChannelName(channel);

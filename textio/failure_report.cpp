@@ -105,12 +105,15 @@ void Console::FinishOutputs() {
 
 // --- Failure details ------------------------------------------------------------------------
 
-void Console::RequireRereadable(int channel) {
-  if (files_.CanReadAgain(channel)) return;
-  RuntimeError error(kSourceReadOnce);
-  const std::string* name = ChannelName(channel);
-  error.set_detail(FileFailureDetail(kSourceReadOnce, name ? *name : std::string()));
-  throw error;
+FileSnapshot Console::RequireRereadable(int channel) {
+  if (!files_.CanReadAgain(channel)) {
+    RuntimeError error(kSourceReadOnce);
+    const std::string* name = ChannelName(channel);
+    error.set_detail(FileFailureDetail(kSourceReadOnce, name ? *name : std::string()));
+    throw error;
+  }
+  CheckBreak();
+  return files_.Snapshot(channel);
 }
 
 const std::string* Console::ChannelName(int channel) const {

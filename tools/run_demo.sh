@@ -41,6 +41,7 @@ cd "$output"
 rm -f SHEET.DXF POINTS.DXF SHEET-COMPLETE.DXF POINTS-COMPLETE.DXF dxfcomplete-*.log entity.sub layers.prn lot7.asc lot7.pts sheet.png points.png \
       sheetcvt.log markcvt.log areacut.log markcvt.keys areacut.answers
 rm -f falcon.gpkg falcon.xml pointexport-*.log points-gis.png
+rm -rf archive archivecvt.log
 # The programs read their tables from the current directory, as in the office.
 cp "$examples"/{falcon.txf,tnacadla.ndx,falcon.txt,DC_LAYER,falcon.asc} .
 
