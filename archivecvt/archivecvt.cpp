@@ -100,7 +100,7 @@ struct ArchiveRun {
     Progress progress(out, IsTerminal(1), files.size());
     std::vector<std::optional<Row>> before(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
-      const auto found = previous.find(EscapePath(files[i].relative));
+      const auto found = previous.find(files[i].shown);
       if (found != previous.end()) before[i] = found->second;
     }
     RunPool(
@@ -132,7 +132,7 @@ struct ArchiveRun {
   std::map<std::string, Row> Manifest() const {
     std::map<std::string, Row> rows;
     for (std::size_t i = 0; i < files.size(); ++i) {
-      const std::string path = EscapePath(files[i].relative);
+      const std::string& path = files[i].shown;
       if (outcomes[i].what != Outcome::What::kStopped) {
         rows[path] = outcomes[i].row;
       } else if (const auto found = previous.find(path); found != previous.end()) {

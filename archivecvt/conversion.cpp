@@ -210,7 +210,7 @@ void Finish(const ConversionRequest& request, const Plan& plan, Row& row,
 
 std::vector<std::string> OutputExtensions(Kind kind, bool withPointexport) {
   Programs programs{"sheetcvt", "markcvt", "dxfcomplete", withPointexport ? "pointexport" : "", {}};
-  SourceFile file{"", "", kind, {}, std::make_shared<FolderContext>()};
+  SourceFile file{"", "", "", kind, {}, std::make_shared<FolderContext>()};
   std::vector<std::string> extensions;
   for (const Output& output : PlanOf(file, programs).outputs)
     extensions.push_back(output.extension);
@@ -222,7 +222,7 @@ Conversion Convert(const ConversionRequest& request) {
   const SourceFile& file = *request.file;
   Conversion conversion;
   Row& row = conversion.row;
-  row.path = EscapePath(file.relative);
+  row.path = file.shown;
   row.kind = KindWord(file.kind);
   const Plan plan = PlanOf(file, *request.programs);
   try {

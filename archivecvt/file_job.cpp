@@ -62,7 +62,7 @@ Outcome DoFile(const SourceFile& file, const std::optional<Row>& previous, unsig
                const JobSettings& settings) {
   Outcome outcome;
   Row& row = outcome.row;
-  row.path = EscapePath(file.relative);
+  row.path = file.shown;
   row.kind = file.context ? KindWord(file.kind) : "folder";
   row.status = "skipped";
   if (!file.context) {
