@@ -4,6 +4,7 @@
 #include "archivecvt/conversion.h"
 
 #include <chrono>
+#include <limits>
 #include <regex>
 
 #include "archivecvt/commit.h"
@@ -177,8 +178,14 @@ std::string RunSteps(const ConversionRequest& request, const Plan& plan, const N
 
 std::optional<long long> CountOf(const ConversionRequest& request, Kind kind,
                                  const std::string& pointexportErrors) {
-  if (kind == Kind::kSheet) return CountEntities(ReadWhole(request.workFolder + "/WHOLE.DXF"));
-  if (kind == Kind::kPoints) return CountInserts(ReadWhole(request.workFolder + "/WHOLE.DXF"));
+  if (kind == Kind::kSheet || kind == Kind::kPoints) {
+    // Counted as it is read: a drawing is never held whole, however large.
+    DxfCounter counter(kind == Kind::kSheet ? DxfCounter::Counted::kEntities
+                                            : DxfCounter::Counted::kInserts);
+    ReadPieces(request.workFolder + "/WHOLE.DXF", std::numeric_limits<std::size_t>::max(),
+               [&counter](std::string_view piece) { counter.Feed(piece); });
+    return counter.Finish();
+  }
   std::smatch match;
   static const std::regex kPoints("([0-9]+) points?");
   if (std::regex_search(pointexportErrors, match, kPoints)) return std::stoll(match[1]);

@@ -100,19 +100,25 @@ std::string& ReadBuffer() {
 }
 }  // namespace
 
-std::string ReadStart(const std::string& path, std::size_t maxBytes) {
+void ReadPieces(const std::string& path, std::size_t maxBytes,
+                const std::function<void(std::string_view)>& piece) {
   Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (file.value < 0) Fail("cannot open", path);
   std::string& buffer = ReadBuffer();
-  std::string bytes;
-  while (bytes.size() < maxBytes) {
-    const ssize_t got =
-        read(file.value, buffer.data(), std::min(buffer.size(), maxBytes - bytes.size()));
+  std::size_t total = 0;
+  while (total < maxBytes) {
+    const ssize_t got = read(file.value, buffer.data(), std::min(buffer.size(), maxBytes - total));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) Fail("cannot read", path);
     if (got == 0) break;
-    bytes.append(buffer.data(), static_cast<std::size_t>(got));
+    total += static_cast<std::size_t>(got);
+    piece(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
   }
+}
+
+std::string ReadStart(const std::string& path, std::size_t maxBytes) {
+  std::string bytes;
+  ReadPieces(path, maxBytes, [&bytes](std::string_view piece) { bytes.append(piece); });
   return bytes;
 }
 

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace archivecvt {
@@ -40,6 +42,10 @@ std::vector<std::string> ListFolder(const std::string& path);
 // The absolute path with every link resolved; nothing when it does not exist.
 std::optional<std::string> ResolvePath(const std::string& path);
 
+// Up to maxBytes of the start of a file, handed to piece as they are read, a buffer at a time;
+// a piece lasts until the next is handed.
+void ReadPieces(const std::string& path, std::size_t maxBytes,
+                const std::function<void(std::string_view)>& piece);
 // Up to maxBytes of the start of a file.
 std::string ReadStart(const std::string& path, std::size_t maxBytes);
 // The whole file.
