@@ -126,7 +126,7 @@ std::string ReadWhole(const std::string& path) {
   return ReadStart(path, std::numeric_limits<std::size_t>::max());
 }
 
-CopyResult HashFile(const std::string& path, const std::string& copyTo) {
+CopyResult HashFile(const std::string& path, const std::string& copyTo, std::size_t startBytes) {
   // O_NONBLOCK: a FIFO that took a regular file's place between the walk and now must not hang.
   Descriptor input(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (input.value < 0) Fail("cannot open", path);
@@ -147,6 +147,8 @@ CopyResult HashFile(const std::string& path, const std::string& copyTo) {
     const std::string_view piece(buffer.data(), static_cast<std::size_t>(got));
     hasher.Update(piece);
     result.size += piece.size();
+    if (result.start.size() < startBytes)
+      result.start.append(piece.substr(0, startBytes - result.start.size()));
     if (output.value >= 0) WriteAll(output.value, piece, copyTo);
   }
   result.sha256 = hasher.HexDigest();

@@ -54,10 +54,13 @@ std::string ReadWhole(const std::string& path);
 struct CopyResult {
   std::uint64_t size = 0;
   std::string sha256;
+  std::string start;  // the first startBytes of the file (all of a shorter one)
 };
 // The checksum and size of a file; with a copyTo path, the same bytes also written there (a new
-// file), so the checksum is that of the very bytes the conversion reads.
-CopyResult HashFile(const std::string& path, const std::string& copyTo = {});
+// file), so the checksum is that of the very bytes the conversion reads. startBytes asks for the
+// start of the bytes it read, so that one read serves both.
+CopyResult HashFile(const std::string& path, const std::string& copyTo = {},
+                    std::size_t startBytes = 0);
 
 void WriteNewFile(const std::string& path, std::string_view bytes);
 void MakeFolders(const std::string& path);
