@@ -15,6 +15,7 @@
 #include "archivecvt/system_processes.h"
 #include "archivecvt/walk.h"
 #include "cli/command.h"
+#include "textio/terminal.h"
 
 namespace archivecvt {
 
@@ -24,7 +25,7 @@ struct Places {
   std::string source;
   std::string dest;
   std::string work;
-  std::optional<FileIdentity> destInsideSource;
+  std::optional<textio::FileIdentity> destInsideSource;
 };
 
 bool Inside(const std::string& path, const std::string& folder) {
@@ -97,7 +98,7 @@ struct ArchiveRun {
                          options.retryFailed,
                          servers.empty() ? nullptr : &servers};
     outcomes.assign(files.size(), Outcome{Outcome::What::kStopped, {}});
-    Progress progress(out, IsTerminal(1), files.size());
+    Progress progress(out, textio::IsTerminal(1), files.size());
     std::vector<std::optional<Row>> before(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
       const auto found = previous.find(files[i].shown);

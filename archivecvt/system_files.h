@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "textio/file_identity.h"
+
 namespace archivecvt {
 
 // The one run-time error of archivecvt: its message says what failed and where.
@@ -20,16 +22,10 @@ class Error : public std::runtime_error {
 
 enum class EntryType { kFile, kFolder, kLink, kOther };
 
-struct FileIdentity {
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
-
 struct FileStatus {
   EntryType type = EntryType::kOther;
   std::uint64_t size = 0;
-  FileIdentity identity;
+  textio::FileIdentity identity;
 };
 
 // The status of path itself (a link is kLink), or of what it leads to with followLinks;

@@ -199,8 +199,6 @@ unsigned UsableCpus() {
   return std::max(cpus, 1u);
 }
 
-bool IsTerminal(int descriptor) { return isatty(descriptor) == 1; }
-
 std::string ExecutableFolder() {
   std::string path(4096, '\0');
   const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());

@@ -46,7 +46,6 @@ int StopSignal();
 
 // The CPUs this process may use: its affinity mask, bounded by the cgroup's cpu.max quota.
 unsigned UsableCpus();
-bool IsTerminal(int descriptor);
 // The folder of this process's executable file.
 std::string ExecutableFolder();
 bool IsExecutable(const std::string& path);

@@ -40,8 +40,8 @@ struct SourceFile {
 inline constexpr char kWorkFolderName[] = ".archivecvt";
 
 struct WalkRequest {
-  std::string source;                    // the folder, resolved
-  std::optional<FileIdentity> leaveOut;  // DEST, when it lies inside SOURCE
+  std::string source;                            // the folder, resolved
+  std::optional<textio::FileIdentity> leaveOut;  // DEST, when it lies inside SOURCE
   std::optional<TableFile> layersOption;
   Settings settings;  // the command line's
 };
