@@ -84,7 +84,8 @@ struct ArchiveRun {
   std::vector<SourceFile> files;
   std::vector<Outcome> outcomes;
 
-  void ConvertAll(AppendFile& journal) {
+  // The exit status: 1 where a file failed.
+  int ConvertAll(AppendFile& journal) {
     const unsigned workers = options.jobs != 0 ? options.jobs : UsableCpus();
     std::vector<std::unique_ptr<ForkServer>> servers;
     for (unsigned i = 0; i < workers && !programs.pointexportServer.empty(); ++i) {
@@ -99,10 +100,10 @@ struct ArchiveRun {
                          servers.empty() ? nullptr : &servers};
     outcomes.assign(files.size(), Outcome{Outcome::What::kStopped, {}});
     Progress progress(out, textio::IsTerminal(1), files.size());
-    std::vector<std::optional<Row>> before(files.size());
+    std::vector<const Row*> before(files.size(), nullptr);
     for (std::size_t i = 0; i < files.size(); ++i) {
       const auto found = previous.find(files[i].shown);
-      if (found != previous.end()) before[i] = found->second;
+      if (found != previous.end()) before[i] = &found->second;
     }
     RunPool(
         files.size(), workers,
@@ -126,7 +127,7 @@ struct ArchiveRun {
     CommitText(places.dest + "/manifest.csv", places.work + "/manifest.tmp", FormatManifest(rows));
     RemoveFile(places.work + "/journal.csv");
     progress.Summary(failed, StopSignal());
-    exitStatus = failed.empty() ? 0 : 1;
+    return failed.empty() ? 0 : 1;
   }
 
   // A row for every file of the walk: this run's, or, where a stop came first, the last run's.
@@ -142,8 +143,6 @@ struct ArchiveRun {
     }
     return rows;
   }
-
-  int exitStatus = 0;
 };
 
 int Convert(const Options& options, std::ostream& out, std::ostream& err) {
@@ -164,8 +163,7 @@ int Convert(const Options& options, std::ostream& out, std::ostream& err) {
   }
   run.files = WalkSource(request);
   AppendFile journal(run.places.work + "/journal.csv");
-  run.ConvertAll(journal);
-  return run.exitStatus;
+  return run.ConvertAll(journal);
 }
 
 }  // namespace

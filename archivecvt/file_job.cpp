@@ -22,7 +22,7 @@ bool OutputsPresent(const SourceFile& file, const JobSettings& settings) {
   return true;
 }
 
-bool Unchanged(const SourceFile& file, const Row& row, const std::optional<Row>& previous,
+bool Unchanged(const SourceFile& file, const Row& row, const Row* previous,
                const JobSettings& settings) {
   if (!previous || settings.force || previous->size != row.size || previous->sha256 != row.sha256 ||
       previous->kind != row.kind) {
@@ -47,8 +47,7 @@ std::string NotConverted(Kind kind) {
 
 // The file's size and checksum where they are wanted before any conversion, and for a file to
 // convert, why its start refuses it.
-void Examine(const SourceFile& file, const std::optional<Row>& previous,
-             const JobSettings& settings, Row& row) {
+void Examine(const SourceFile& file, const Row* previous, const JobSettings& settings, Row& row) {
   CopyResult hash;
   if (!IsConvertible(file.kind)) {
     hash = HashFile(file.path);
@@ -67,7 +66,7 @@ void Examine(const SourceFile& file, const std::optional<Row>& previous,
 }
 
 // A row that says again what the manifest said is no news.
-Outcome Compared(Outcome outcome, const std::optional<Row>& previous) {
+Outcome Compared(Outcome outcome, const Row* previous) {
   const Row& row = outcome.row;
   if (previous && previous->status == row.status && previous->reason == row.reason &&
       previous->sha256 == row.sha256 && previous->size == row.size && previous->kind == row.kind) {
@@ -79,7 +78,7 @@ Outcome Compared(Outcome outcome, const std::optional<Row>& previous) {
 
 }  // namespace
 
-Outcome DoFile(const SourceFile& file, const std::optional<Row>& previous, unsigned worker,
+Outcome DoFile(const SourceFile& file, const Row* previous, unsigned worker,
                const JobSettings& settings) {
   Outcome outcome;
   Row& row = outcome.row;

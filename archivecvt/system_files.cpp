@@ -58,8 +58,7 @@ std::optional<FileStatus> Inspect(const std::string& path, bool followLinks) {
     if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP) return std::nullopt;
     Fail("cannot inspect", path);
   }
-  return FileStatus{TypeOf(status.st_mode), static_cast<std::uint64_t>(status.st_size),
-                    textio::IdentityOf(status)};
+  return FileStatus{TypeOf(status.st_mode), textio::IdentityOf(status)};
 }
 
 std::vector<std::string> ListFolder(const std::string& path) {

@@ -24,7 +24,6 @@ enum class EntryType { kFile, kFolder, kLink, kOther };
 
 struct FileStatus {
   EntryType type = EntryType::kOther;
-  std::uint64_t size = 0;
   textio::FileIdentity identity;
 };
 
