@@ -15,6 +15,7 @@
 #include "archivecvt/system_processes.h"
 #include "archivecvt/walk.h"
 #include "cli/command.h"
+#include "textio/terminal.h"
 
 namespace archivecvt {
 
@@ -24,7 +25,7 @@ struct Places {
   std::string source;
   std::string dest;
   std::string work;
-  std::optional<FileIdentity> destInsideSource;
+  std::optional<textio::FileIdentity> destInsideSource;
 };
 
 bool Inside(const std::string& path, const std::string& folder) {
@@ -83,7 +84,8 @@ struct ArchiveRun {
   std::vector<SourceFile> files;
   std::vector<Outcome> outcomes;
 
-  void ConvertAll(AppendFile& journal) {
+  // The exit status: 1 where a file failed.
+  int ConvertAll(AppendFile& journal) {
     const unsigned workers = options.jobs != 0 ? options.jobs : UsableCpus();
     std::vector<std::unique_ptr<ForkServer>> servers;
     for (unsigned i = 0; i < workers && !programs.pointexportServer.empty(); ++i) {
@@ -97,11 +99,11 @@ struct ArchiveRun {
                          options.retryFailed,
                          servers.empty() ? nullptr : &servers};
     outcomes.assign(files.size(), Outcome{Outcome::What::kStopped, {}});
-    Progress progress(out, IsTerminal(1), files.size());
-    std::vector<std::optional<Row>> before(files.size());
+    Progress progress(out, textio::IsTerminal(1), files.size());
+    std::vector<const Row*> before(files.size(), nullptr);
     for (std::size_t i = 0; i < files.size(); ++i) {
-      const auto found = previous.find(EscapePath(files[i].relative));
-      if (found != previous.end()) before[i] = found->second;
+      const auto found = previous.find(files[i].shown);
+      if (found != previous.end()) before[i] = &found->second;
     }
     RunPool(
         files.size(), workers,
@@ -125,14 +127,14 @@ struct ArchiveRun {
     CommitText(places.dest + "/manifest.csv", places.work + "/manifest.tmp", FormatManifest(rows));
     RemoveFile(places.work + "/journal.csv");
     progress.Summary(failed, StopSignal());
-    exitStatus = failed.empty() ? 0 : 1;
+    return failed.empty() ? 0 : 1;
   }
 
   // A row for every file of the walk: this run's, or, where a stop came first, the last run's.
   std::map<std::string, Row> Manifest() const {
     std::map<std::string, Row> rows;
     for (std::size_t i = 0; i < files.size(); ++i) {
-      const std::string path = EscapePath(files[i].relative);
+      const std::string& path = files[i].shown;
       if (outcomes[i].what != Outcome::What::kStopped) {
         rows[path] = outcomes[i].row;
       } else if (const auto found = previous.find(path); found != previous.end()) {
@@ -141,8 +143,6 @@ struct ArchiveRun {
     }
     return rows;
   }
-
-  int exitStatus = 0;
 };
 
 int Convert(const Options& options, std::ostream& out, std::ostream& err) {
@@ -163,8 +163,7 @@ int Convert(const Options& options, std::ostream& out, std::ostream& err) {
   }
   run.files = WalkSource(request);
   AppendFile journal(run.places.work + "/journal.csv");
-  run.ConvertAll(journal);
-  return run.exitStatus;
+  return run.ConvertAll(journal);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// How a whole output takes its place in DEST: the one piece to switch when the shared way of
-// writing under a temporary name arrives.
+// How a whole output and the manifest take their place in DEST: by a rename within DEST's file
+// system, so DEST holds the old file or the new, never a part.
 #pragma once
 
 #include <string>

@@ -4,6 +4,7 @@
 #include "archivecvt/conversion.h"
 
 #include <chrono>
+#include <limits>
 #include <regex>
 
 #include "archivecvt/commit.h"
@@ -177,8 +178,14 @@ std::string RunSteps(const ConversionRequest& request, const Plan& plan, const N
 
 std::optional<long long> CountOf(const ConversionRequest& request, Kind kind,
                                  const std::string& pointexportErrors) {
-  if (kind == Kind::kSheet) return CountEntities(ReadWhole(request.workFolder + "/WHOLE.DXF"));
-  if (kind == Kind::kPoints) return CountInserts(ReadWhole(request.workFolder + "/WHOLE.DXF"));
+  if (kind == Kind::kSheet || kind == Kind::kPoints) {
+    // Counted as it is read: a drawing is never held whole, however large.
+    DxfCounter counter(kind == Kind::kSheet ? DxfCounter::Counted::kEntities
+                                            : DxfCounter::Counted::kInserts);
+    ReadPieces(request.workFolder + "/WHOLE.DXF", std::numeric_limits<std::size_t>::max(),
+               [&counter](std::string_view piece) { counter.Feed(piece); });
+    return counter.Finish();
+  }
   std::smatch match;
   static const std::regex kPoints("([0-9]+) points?");
   if (std::regex_search(pointexportErrors, match, kPoints)) return std::stoll(match[1]);
@@ -210,7 +217,7 @@ void Finish(const ConversionRequest& request, const Plan& plan, Row& row,
 
 std::vector<std::string> OutputExtensions(Kind kind, bool withPointexport) {
   Programs programs{"sheetcvt", "markcvt", "dxfcomplete", withPointexport ? "pointexport" : "", {}};
-  SourceFile file{"", "", kind, {}, std::make_shared<FolderContext>()};
+  SourceFile file{"", "", "", kind, {}, std::make_shared<FolderContext>()};
   std::vector<std::string> extensions;
   for (const Output& output : PlanOf(file, programs).outputs)
     extensions.push_back(output.extension);
@@ -222,7 +229,7 @@ Conversion Convert(const ConversionRequest& request) {
   const SourceFile& file = *request.file;
   Conversion conversion;
   Row& row = conversion.row;
-  row.path = EscapePath(file.relative);
+  row.path = file.shown;
   row.kind = KindWord(file.kind);
   const Plan plan = PlanOf(file, *request.programs);
   try {

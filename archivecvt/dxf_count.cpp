@@ -1,9 +1,6 @@
 // Group codes and values alternate line by line; only code 0 lines start entities.
 #include "archivecvt/dxf_count.h"
 
-#include <algorithm>
-#include <functional>
-
 namespace archivecvt {
 
 namespace {
@@ -15,39 +12,71 @@ std::string_view Trimmed(std::string_view line) {
   return line.substr(start, end - start + 1);
 }
 
-// Calls counted(name) for each entity of ENTITIES, and counts those it accepts.
-long long Count(std::string_view dxf, const std::function<bool(std::string_view)>& counted) {
-  long long count = 0;
-  bool inEntities = false;
-  std::string_view code;
-  bool isCode = true;
-  while (!dxf.empty()) {
-    const std::size_t end = std::min(dxf.find('\n'), dxf.size());
-    const std::string_view line = Trimmed(dxf.substr(0, end));
-    dxf.remove_prefix(std::min(end + 1, dxf.size()));
-    if (isCode) {
-      code = line;
-    } else if (code == "2" && !inEntities && line == "ENTITIES") {
-      inEntities = true;
-    } else if (code == "0" && inEntities) {
-      if (line == "ENDSEC") break;
-      if (counted(line)) ++count;
+bool IsCounted(DxfCounter::Counted counted, std::string_view name) {
+  if (counted == DxfCounter::Counted::kInserts) return name == "INSERT";
+  return name != "ATTRIB" && name != "VERTEX" && name != "SEQEND";
+}
+
+}  // namespace
+
+void DxfCounter::Line(std::string_view line) {
+  line = Trimmed(line);
+  if (isCode_) {
+    // Only codes 0 and 2 matter; any other code is told apart from them and nothing more.
+    code_ = line == "0" ? '0' : line == "2" ? '2' : ' ';
+  } else if (code_ == '2' && !inEntities_ && line == "ENTITIES") {
+    inEntities_ = true;
+  } else if (code_ == '0' && inEntities_) {
+    if (line == "ENDSEC") {
+      done_ = true;
+      return;
     }
-    isCode = !isCode;
+    if (IsCounted(counted_, line)) ++count_;
   }
-  return count;
+  isCode_ = !isCode_;
+}
+
+void DxfCounter::Feed(std::string_view bytes) {
+  while (!done_ && !bytes.empty()) {
+    const std::size_t end = bytes.find('\n');
+    if (end == std::string_view::npos) {
+      partial_.append(bytes);
+      return;
+    }
+    if (partial_.empty()) {
+      Line(bytes.substr(0, end));
+    } else {
+      partial_.append(bytes.substr(0, end));
+      Line(partial_);
+      partial_.clear();
+    }
+    bytes.remove_prefix(end + 1);
+  }
+}
+
+long long DxfCounter::Finish() {
+  if (!done_ && !partial_.empty()) Line(partial_);
+  partial_.clear();
+  done_ = true;
+  return count_;
+}
+
+namespace {
+
+long long CountAll(std::string_view dxf, DxfCounter::Counted counted) {
+  DxfCounter counter(counted);
+  counter.Feed(dxf);
+  return counter.Finish();
 }
 
 }  // namespace
 
 long long CountEntities(std::string_view dxf) {
-  return Count(dxf, [](std::string_view name) {
-    return name != "ATTRIB" && name != "VERTEX" && name != "SEQEND";
-  });
+  return CountAll(dxf, DxfCounter::Counted::kEntities);
 }
 
 long long CountInserts(std::string_view dxf) {
-  return Count(dxf, [](std::string_view name) { return name == "INSERT"; });
+  return CountAll(dxf, DxfCounter::Counted::kInserts);
 }
 
 }  // namespace archivecvt

@@ -22,7 +22,7 @@ bool OutputsPresent(const SourceFile& file, const JobSettings& settings) {
   return true;
 }
 
-bool Unchanged(const SourceFile& file, const Row& row, const std::optional<Row>& previous,
+bool Unchanged(const SourceFile& file, const Row& row, const Row* previous,
                const JobSettings& settings) {
   if (!previous || settings.force || previous->size != row.size || previous->sha256 != row.sha256 ||
       previous->kind != row.kind) {
@@ -45,8 +45,28 @@ std::string NotConverted(Kind kind) {
   }
 }
 
+// The file's size and checksum where they are wanted before any conversion, and for a file to
+// convert, why its start refuses it.
+void Examine(const SourceFile& file, const Row* previous, const JobSettings& settings, Row& row) {
+  CopyResult hash;
+  if (!IsConvertible(file.kind)) {
+    hash = HashFile(file.path);
+  } else if (previous && !settings.force) {
+    // To be compared with its row: one read gives the checksum and the start.
+    hash = HashFile(file.path, {}, kStartBytes);
+    row.reason = CheckStart(file.kind, hash.start);
+  } else {
+    // A file to convert with no row to compare is hashed as it is copied, once.
+    row.reason = CheckStart(file.kind, ReadStart(file.path, kStartBytes));
+    if (row.reason.empty()) return;
+    hash = HashFile(file.path);
+  }
+  row.size = hash.size;
+  row.sha256 = hash.sha256;
+}
+
 // A row that says again what the manifest said is no news.
-Outcome Compared(Outcome outcome, const std::optional<Row>& previous) {
+Outcome Compared(Outcome outcome, const Row* previous) {
   const Row& row = outcome.row;
   if (previous && previous->status == row.status && previous->reason == row.reason &&
       previous->sha256 == row.sha256 && previous->size == row.size && previous->kind == row.kind) {
@@ -58,11 +78,11 @@ Outcome Compared(Outcome outcome, const std::optional<Row>& previous) {
 
 }  // namespace
 
-Outcome DoFile(const SourceFile& file, const std::optional<Row>& previous, unsigned worker,
+Outcome DoFile(const SourceFile& file, const Row* previous, unsigned worker,
                const JobSettings& settings) {
   Outcome outcome;
   Row& row = outcome.row;
-  row.path = EscapePath(file.relative);
+  row.path = file.shown;
   row.kind = file.context ? KindWord(file.kind) : "folder";
   row.status = "skipped";
   if (!file.context) {
@@ -75,14 +95,7 @@ Outcome DoFile(const SourceFile& file, const std::optional<Row>& previous, unsig
     return Compared(outcome, previous);
   }
   try {
-    if (IsConvertible(file.kind))
-      row.reason = CheckStart(file.kind, ReadStart(file.path, kStartBytes));
-    // A file to convert with no row to compare is hashed as it is copied, once.
-    if (!IsConvertible(file.kind) || !row.reason.empty() || (previous && !settings.force)) {
-      const CopyResult hash = HashFile(file.path);
-      row.size = hash.size;
-      row.sha256 = hash.sha256;
-    }
+    Examine(file, previous, settings, row);
   } catch (const Error& error) {
     row.status = "failed";
     row.reason = error.what();

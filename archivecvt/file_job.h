@@ -3,7 +3,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,12 +28,12 @@ struct Outcome {
   Row row;
 };
 
-// The file's outcome; previous is its row of the last run, if any. worker names the working
+// The file's outcome; previous is its row of the last run, or null. worker names the working
 // folder, one for each worker: made once, emptied after each file, so that no file system pays
 // for a folder made and removed per file. A file whose size and checksum match its row is not
 // converted again, unless the row failed (--retry-failed), it is forced, or one of its outputs is
 // missing from DEST.
-Outcome DoFile(const SourceFile& file, const std::optional<Row>& previous, unsigned worker,
+Outcome DoFile(const SourceFile& file, const Row* previous, unsigned worker,
                const JobSettings& settings);
 
 }  // namespace archivecvt

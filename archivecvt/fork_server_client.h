@@ -29,11 +29,8 @@ class ForkServer {
   void Stop();
 
  private:
-  bool Start(std::string& error);
-
   std::vector<std::string> command_;
-  int socket_ = -1;
-  int pid_ = -1;
+  ServerProcess server_;
 };
 
 }  // namespace archivecvt

@@ -6,9 +6,9 @@
 
 namespace archivecvt {
 
-const char kManifestHeader[] = "path,size,sha256,kind,outputs,status,counts,seconds,reason\n";
-
 namespace {
+
+constexpr char kManifestHeader[] = "path,size,sha256,kind,outputs,status,counts,seconds,reason\n";
 
 // The length of the UTF-8 sequence at the start of bytes, 0 when it is not one.
 std::size_t Utf8Length(std::string_view bytes) {

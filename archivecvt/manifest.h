@@ -26,7 +26,6 @@ struct Row {
 // backslash become \xHH; so the form is one to one, and matching a file again is comparing it.
 std::string EscapePath(std::string_view bytes);
 
-extern const char kManifestHeader[];
 // One CSV line (LF-ended), fields quoted where they hold a comma, quote or line end.
 std::string FormatRow(const Row& row);
 // The rows of manifest text, by path: a later row of a path replaces an earlier one. A line

@@ -5,7 +5,9 @@
 
 namespace archivecvt {
 
-const char kUsage[] =
+namespace {
+
+constexpr char kUsage[] =
     "Usage: archivecvt [OPTIONS] SOURCE DEST\n"
     "       archivecvt -h | --help | --version\n"
     "Converts every Tarnel file below SOURCE into DEST, side by side on every CPU:\n"
@@ -30,6 +32,8 @@ const char kUsage[] =
     "  --version             the program's version\n"
     "An archivecvt.ini (key = value lines, # comments) in a folder sets scale, leroy,\n"
     "digits, default-layer, height-mode and crs for that folder and below.\n";
+
+}  // namespace
 
 std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Options& options,
                                 std::ostream& out, std::ostream& err) {

@@ -33,6 +33,4 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-extern const char kUsage[];
-
 }  // namespace archivecvt

@@ -1,12 +1,12 @@
 // A build tree keeps each program in a folder of its name; an install keeps them side by side.
 #include "archivecvt/programs.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <string_view>
 
 #include "archivecvt/system_files.h"
 #include "archivecvt/system_processes.h"
+#include "textio/text_operations.h"
 
 namespace archivecvt {
 
@@ -18,8 +18,7 @@ bool IsProgram(const std::string& path) {
 }
 
 std::string Find(const std::string& name) {
-  std::string variable = "ARCHIVECVT_";
-  for (char c : name) variable += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string variable = "ARCHIVECVT_" + textio::UpperCase(name);
   if (const char* named = std::getenv(variable.c_str()); named != nullptr && *named != '\0') {
     return named;
   }

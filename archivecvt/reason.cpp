@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "textio/text_operations.h"
+
 namespace archivecvt {
 
 namespace {
@@ -26,13 +28,7 @@ std::vector<std::string_view> NonEmptyLines(std::string_view text) {
 // when it is none of them.
 std::string Shown(std::string_view name, const NameMap& names) {
   for (const auto& [work, shown] : names) {
-    if (work.size() == name.size() &&
-        std::equal(work.begin(), work.end(), name.begin(), [](char a, char b) {
-          return std::toupper(static_cast<unsigned char>(a)) ==
-                 std::toupper(static_cast<unsigned char>(b));
-        })) {
-      return shown;
-    }
+    if (textio::EqualIgnoringCase(work, name)) return shown;
   }
   return std::string(name);
 }

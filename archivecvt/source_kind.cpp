@@ -7,20 +7,15 @@
 #include <cctype>
 #include <vector>
 
+#include "textio/text_operations.h"
+
 namespace archivecvt {
 
 namespace {
 
-bool SameLetters(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 bool EndsWith(std::string_view name, std::string_view extension) {
   return name.size() > extension.size() &&
-         SameLetters(name.substr(name.size() - extension.size()), extension);
+         textio::EqualIgnoringCase(name.substr(name.size() - extension.size()), extension);
 }
 
 std::vector<std::string_view> Lines(std::string_view text) {
@@ -67,9 +62,9 @@ std::string CheckPoints(const std::vector<std::string_view>& lines) {
 }  // namespace
 
 Kind KindOfName(std::string_view name) {
-  if (SameLetters(name, "tnacadla.ndx")) return Kind::kLayerTable;
-  if (SameLetters(name, "DC_LAYER")) return Kind::kDescriptionTable;
-  if (SameLetters(name, "archivecvt.ini")) return Kind::kSettings;
+  if (textio::EqualIgnoringCase(name, "tnacadla.ndx")) return Kind::kLayerTable;
+  if (textio::EqualIgnoringCase(name, "DC_LAYER")) return Kind::kDescriptionTable;
+  if (textio::EqualIgnoringCase(name, "archivecvt.ini")) return Kind::kSettings;
   if (EndsWith(name, ".txf")) return Kind::kSheet;
   if (EndsWith(name, ".txt")) return Kind::kPoints;
   if (EndsWith(name, ".asc")) return Kind::kAsciiPoints;

@@ -58,10 +58,7 @@ std::optional<FileStatus> Inspect(const std::string& path, bool followLinks) {
     if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP) return std::nullopt;
     Fail("cannot inspect", path);
   }
-  return FileStatus{
-      TypeOf(status.st_mode),
-      static_cast<std::uint64_t>(status.st_size),
-      {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)}};
+  return FileStatus{TypeOf(status.st_mode), textio::IdentityOf(status)};
 }
 
 std::vector<std::string> ListFolder(const std::string& path) {
@@ -100,19 +97,25 @@ std::string& ReadBuffer() {
 }
 }  // namespace
 
-std::string ReadStart(const std::string& path, std::size_t maxBytes) {
+void ReadPieces(const std::string& path, std::size_t maxBytes,
+                const std::function<void(std::string_view)>& piece) {
   Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (file.value < 0) Fail("cannot open", path);
   std::string& buffer = ReadBuffer();
-  std::string bytes;
-  while (bytes.size() < maxBytes) {
-    const ssize_t got =
-        read(file.value, buffer.data(), std::min(buffer.size(), maxBytes - bytes.size()));
+  std::size_t total = 0;
+  while (total < maxBytes) {
+    const ssize_t got = read(file.value, buffer.data(), std::min(buffer.size(), maxBytes - total));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) Fail("cannot read", path);
     if (got == 0) break;
-    bytes.append(buffer.data(), static_cast<std::size_t>(got));
+    total += static_cast<std::size_t>(got);
+    piece(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
   }
+}
+
+std::string ReadStart(const std::string& path, std::size_t maxBytes) {
+  std::string bytes;
+  ReadPieces(path, maxBytes, [&bytes](std::string_view piece) { bytes.append(piece); });
   return bytes;
 }
 
@@ -120,7 +123,7 @@ std::string ReadWhole(const std::string& path) {
   return ReadStart(path, std::numeric_limits<std::size_t>::max());
 }
 
-CopyResult HashFile(const std::string& path, const std::string& copyTo) {
+CopyResult HashFile(const std::string& path, const std::string& copyTo, std::size_t startBytes) {
   // O_NONBLOCK: a FIFO that took a regular file's place between the walk and now must not hang.
   Descriptor input(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (input.value < 0) Fail("cannot open", path);
@@ -141,6 +144,8 @@ CopyResult HashFile(const std::string& path, const std::string& copyTo) {
     const std::string_view piece(buffer.data(), static_cast<std::size_t>(got));
     hasher.Update(piece);
     result.size += piece.size();
+    if (result.start.size() < startBytes)
+      result.start.append(piece.substr(0, startBytes - result.start.size()));
     if (output.value >= 0) WriteAll(output.value, piece, copyTo);
   }
   result.sha256 = hasher.HexDigest();

@@ -3,10 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "textio/file_identity.h"
 
 namespace archivecvt {
 
@@ -18,16 +22,9 @@ class Error : public std::runtime_error {
 
 enum class EntryType { kFile, kFolder, kLink, kOther };
 
-struct FileIdentity {
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
-
 struct FileStatus {
   EntryType type = EntryType::kOther;
-  std::uint64_t size = 0;
-  FileIdentity identity;
+  textio::FileIdentity identity;
 };
 
 // The status of path itself (a link is kLink), or of what it leads to with followLinks;
@@ -40,6 +37,10 @@ std::vector<std::string> ListFolder(const std::string& path);
 // The absolute path with every link resolved; nothing when it does not exist.
 std::optional<std::string> ResolvePath(const std::string& path);
 
+// Up to maxBytes of the start of a file, handed to piece as they are read, a buffer at a time;
+// a piece lasts until the next is handed.
+void ReadPieces(const std::string& path, std::size_t maxBytes,
+                const std::function<void(std::string_view)>& piece);
 // Up to maxBytes of the start of a file.
 std::string ReadStart(const std::string& path, std::size_t maxBytes);
 // The whole file.
@@ -48,10 +49,13 @@ std::string ReadWhole(const std::string& path);
 struct CopyResult {
   std::uint64_t size = 0;
   std::string sha256;
+  std::string start;  // the first startBytes of the file (all of a shorter one)
 };
 // The checksum and size of a file; with a copyTo path, the same bytes also written there (a new
-// file), so the checksum is that of the very bytes the conversion reads.
-CopyResult HashFile(const std::string& path, const std::string& copyTo = {});
+// file), so the checksum is that of the very bytes the conversion reads. startBytes asks for the
+// start of the bytes it read, so that one read serves both.
+CopyResult HashFile(const std::string& path, const std::string& copyTo = {},
+                    std::size_t startBytes = 0);
 
 void WriteNewFile(const std::string& path, std::string_view bytes);
 void MakeFolders(const std::string& path);

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,6 +59,34 @@ std::vector<std::string> Environment(const std::vector<std::string>& set) {
   return result;
 }
 
+// Starts argv[0] in a process group of its own with no signal blocked, its standard streams as
+// actions set them; with defaultStops, the signals that stop a run (and SIGPIPE, SIGQUIT) take
+// their default action in it, whatever this process does with them. The pid, or -1 with
+// posix_spawn's error number in failure.
+pid_t StartProcess(std::vector<std::string> argv, std::vector<std::string> environment,
+                   posix_spawn_file_actions_t& actions, bool defaultStops, int& failure) {
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none, defaults;
+  sigemptyset(&none);
+  sigemptyset(&defaults);
+  short flags = POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK;
+  if (defaultStops) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT}) sigaddset(&defaults, signal);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    flags |= POSIX_SPAWN_SETSIGDEF;
+  }
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes, flags);
+  pid_t pid = -1;
+  failure = posix_spawn(&pid, argv[0].c_str(), &actions, &attributes, Pointers(argv).data(),
+                        Pointers(environment).data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  return failure == 0 ? pid : -1;
+}
+
 // Starts the child; its pid, or -1 with the reason in error.
 pid_t Spawn(const ChildRun& run, std::string& error) {
   posix_spawn_file_actions_t actions;
@@ -68,28 +97,9 @@ pid_t Spawn(const ChildRun& run, std::string& error) {
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, run.stderrName.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none, defaults;
-  sigemptyset(&none);
-  sigemptyset(&defaults);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT}) sigaddset(&defaults, signal);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawnattr_setflags(&attributes,
-                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  std::vector<std::string> argv = run.argv;
-  std::vector<std::string> environment = Environment(run.setEnvironment);
-  pid_t pid = -1;
-  const int status = posix_spawn(&pid, argv[0].c_str(), &actions, &attributes,
-                                 Pointers(argv).data(), Pointers(environment).data());
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  if (status != 0) {
-    error = argv[0] + ": " + std::strerror(status);
-    return -1;
-  }
+  int failure = 0;
+  const pid_t pid = StartProcess(run.argv, Environment(run.setEnvironment), actions, true, failure);
+  if (pid < 0) error = run.argv[0] + ": " + std::strerror(failure);
   return pid;
 }
 
@@ -154,14 +164,61 @@ ChildResult RunChild(const ChildRun& run) {
     result.end = ChildResult::End::kNotStarted;
     return result;
   }
-  const bool ended = AwaitEnd(pid, run.timeoutSeconds);
-  if (!ended) kill(-pid, SIGKILL);
+  return *EndRun(pid, AwaitEnd(pid, run.timeoutSeconds), [pid](int& status) {
+    status = WaitFor(pid);
+    return true;
+  });
+}
+
+std::optional<ChildResult> EndRun(int group, bool ended,
+                                  const std::function<bool(int& status)>& collect) {
+  if (!ended) KillGroup(group);
+  int status = 0;
+  const bool collected = collect(status);
+  // Whatever the child left running in its group goes with it.
+  KillGroup(group);
+  if (!collected) return std::nullopt;
+  return ResultOf(ended, status);
+}
+
+void KillGroup(int group) { kill(-group, SIGKILL); }
+
+int WaitFor(int pid) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  // Whatever the child left running in its group goes with it.
-  kill(-pid, SIGKILL);
-  return ResultOf(ended, status);
+  return status;
+}
+
+bool StartServer(const std::vector<std::string>& command, ServerProcess& server,
+                 std::string& error) {
+  int ends[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+    error = std::string("cannot start its server: ") + std::strerror(errno);
+    return false;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ends[1], 0);
+  posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
+  int failure = 0;
+  const pid_t pid = StartProcess(command, Environment({}), actions, false, failure);
+  close(ends[1]);
+  if (pid < 0) {
+    close(ends[0]);
+    error = "cannot start " + command[0] + ": " + std::strerror(failure);
+    return false;
+  }
+  server = {pid, ends[0]};
+  return true;
+}
+
+void EndServer(ServerProcess& server) {
+  if (server.socket < 0) return;
+  close(server.socket);  // the server sees the end of its requests and ends
+  server.socket = -1;
+  WaitFor(server.pid);
+  server.pid = -1;
 }
 
 void InstallStopSignals() {
@@ -198,8 +255,6 @@ unsigned UsableCpus() {
   }
   return std::max(cpus, 1u);
 }
-
-bool IsTerminal(int descriptor) { return isatty(descriptor) == 1; }
 
 std::string ExecutableFolder() {
   std::string path(4096, '\0');

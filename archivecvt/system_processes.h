@@ -1,7 +1,9 @@
 // Processes and signals as archivecvt uses them: the only place that calls posix_spawn, waitpid,
-// kill, sigaction and sched_getaffinity.
+// kill, socketpair, sigaction and sched_getaffinity.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,28 @@ ChildResult RunChild(const ChildRun& run);
 bool AwaitReadable(int descriptor, double seconds);
 // The result of a run: ended (its wait status) or not (timed out or stopped).
 ChildResult ResultOf(bool ended, int waitStatus);
+// The end of a run whose process group is group, once it ended or its time is up (ended false):
+// the group killed where it did not end, the run's wait status taken by collect, then whatever
+// the run left in its group killed. Nothing where collect could not take the status.
+std::optional<ChildResult> EndRun(int group, bool ended,
+                                  const std::function<bool(int& status)>& collect);
+// Kills every process of the group.
+void KillGroup(int group);
+// Waits for the child to end; its wait status.
+int WaitFor(int pid);
+
+// A server program and the socket it takes requests on (its standard input and output).
+struct ServerProcess {
+  int pid = -1;
+  int socket = -1;  // -1: not running
+};
+// Starts command (command[0] its path) in a process group of its own, its standard input and
+// output one end of a new socket pair, server's socket the other; false with the reason in
+// error. Unlike RunChild's programs, a signal this process ignores stays ignored in it.
+bool StartServer(const std::vector<std::string>& command, ServerProcess& server,
+                 std::string& error);
+// Closes the server's socket, so that it ends, and waits for it; nothing when it is not running.
+void EndServer(ServerProcess& server);
 
 // SIGINT, SIGTERM and SIGHUP no longer end this process: they are noted, and every RunChild
 // then kills its child and returns kStopped.
@@ -46,7 +70,6 @@ int StopSignal();
 
 // The CPUs this process may use: its affinity mask, bounded by the cgroup's cpu.max quota.
 unsigned UsableCpus();
-bool IsTerminal(int descriptor);
 // The folder of this process's executable file.
 std::string ExecutableFolder();
 bool IsExecutable(const std::string& path);

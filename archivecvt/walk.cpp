@@ -59,7 +59,8 @@ struct Walker {
   void Add(const std::string& relative, const std::string& path, std::string skipReason,
            const std::shared_ptr<const FolderContext>& context) {
     const std::string name = relative.substr(relative.rfind('/') + 1);
-    files.push_back({relative, path, KindOfName(name), std::move(skipReason), context});
+    files.push_back(
+        {relative, EscapePath(relative), path, KindOfName(name), std::move(skipReason), context});
   }
 
   void AddLink(const std::string& relative, const std::string& path,
@@ -81,7 +82,8 @@ struct Walker {
     try {
       names = ListFolder(folder);
     } catch (const Error& error) {
-      files.push_back({relative, folder, Kind::kOther, error.what(), nullptr});
+      files.push_back(
+          {relative, EscapePath(relative), folder, Kind::kOther, error.what(), nullptr});
       return;
     }
     std::sort(names.begin(), names.end());
@@ -117,9 +119,8 @@ std::vector<SourceFile> WalkSource(const WalkRequest& request) {
   top.settings = request.settings;
   Walker walker{request, {}};
   walker.Walk(request.source, "", top);
-  std::sort(walker.files.begin(), walker.files.end(), [](const SourceFile& a, const SourceFile& b) {
-    return EscapePath(a.relative) < EscapePath(b.relative);
-  });
+  std::sort(walker.files.begin(), walker.files.end(),
+            [](const SourceFile& a, const SourceFile& b) { return a.shown < b.shown; });
   return walker.files;
 }
 

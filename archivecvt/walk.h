@@ -29,6 +29,7 @@ struct FolderContext {
 
 struct SourceFile {
   std::string relative;  // the bytes of its path below SOURCE
+  std::string shown;     // relative as the manifest names it (EscapePath), made once
   std::string path;      // where to read it (a link's target inside SOURCE)
   Kind kind = Kind::kOther;
   std::string skipReason;  // set when the walk already knows it is not converted
@@ -39,14 +40,14 @@ struct SourceFile {
 inline constexpr char kWorkFolderName[] = ".archivecvt";
 
 struct WalkRequest {
-  std::string source;                    // the folder, resolved
-  std::optional<FileIdentity> leaveOut;  // DEST, when it lies inside SOURCE
+  std::string source;                            // the folder, resolved
+  std::optional<textio::FileIdentity> leaveOut;  // DEST, when it lies inside SOURCE
   std::optional<TableFile> layersOption;
   Settings settings;  // the command line's
 };
 
-// Every file below request.source, sorted by relative path. A folder that cannot be read is an
-// entry of its own with the reason as skipReason and kind kOther.
+// Every file below request.source, sorted by its path as the manifest names it. A folder that
+// cannot be read is an entry of its own with the reason as skipReason and kind kOther.
 std::vector<SourceFile> WalkSource(const WalkRequest& request);
 
 }  // namespace archivecvt
