@@ -41,12 +41,12 @@ Places FindPlaces(const Options& options) {
   // Refused before DEST is made: nothing may be created where the run would write into SOURCE.
   const auto existing = ResolvePath(options.dest);
   if (existing && Inside(*source, *existing)) {
-    throw UsageError("DEST " + options.dest + " holds SOURCE: its outputs would land in SOURCE");
+    cli::Misuse("DEST " + options.dest + " holds SOURCE: its outputs would land in SOURCE");
   }
   MakeFolders(options.dest);
   Places places{*source, *ResolvePath(options.dest), {}, std::nullopt};
   if (Inside(places.source, places.dest)) {
-    throw UsageError("DEST " + options.dest + " holds SOURCE: its outputs would land in SOURCE");
+    cli::Misuse("DEST " + options.dest + " holds SOURCE: its outputs would land in SOURCE");
   }
   places.work = places.dest + "/" + kWorkFolderName;
   if (Inside(places.dest, places.source))
@@ -170,16 +170,11 @@ int Convert(const Options& options, std::ostream& out, std::ostream& err) {
 
 int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   return cli::ReportFailures("archivecvt", err, [&] {
-    try {
-      Options options;
-      if (const std::optional<int> status = ParseOptions(arguments, options, out, err)) {
-        return *status;
-      }
-      return Convert(options, out, err);
-    } catch (const UsageError& error) {
-      err << "archivecvt: " << error.what() << " (archivecvt --help shows the usage)\n";
-      return 2;
+    Options options;
+    if (const std::optional<int> status = ParseOptions(arguments, options, out, err)) {
+      return *status;
     }
+    return Convert(options, out, err);
   });
 }
 

@@ -3,7 +3,6 @@
 
 #include <optional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,11 +25,5 @@ struct Options {
 // on; else the exit status after --help, --version (0) or a misuse (2), as cli::Parse has it.
 std::optional<int> ParseOptions(const std::vector<std::string>& arguments, Options& options,
                                 std::ostream& out, std::ostream& err);
-
-// A misuse found after the options were read (DEST holding SOURCE): said as cli's misuses are.
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 }  // namespace archivecvt
